@@ -1,0 +1,123 @@
+#include "platform/runtime/input.hpp"
+
+#include <algorithm>
+
+namespace berm {
+
+namespace {
+// Keys behind the named buttons the game reads.
+bool buttonKeyHeld(std::string_view button, const std::set<std::string, std::less<>>& held) {
+    auto has = [&](std::string_view k) { return held.find(k) != held.end(); };
+    if (button == "Jump")
+        return has("space");
+    if (button == "Fire1")
+        return has("left ctrl");
+    if (button == "Fire2")
+        return has("left alt");
+    if (button == "Cancel")
+        return has("escape");
+    if (button == "Submit")
+        return has("return");
+    return false;
+}
+} // namespace
+
+void Input::keyDown(std::string_view key) {
+    std::string k(key);
+    if (held_.insert(k).second)
+        pressedPending_.insert(k);
+}
+
+void Input::keyUp(std::string_view key) {
+    auto it = held_.find(key);
+    if (it == held_.end())
+        return;
+    releasedPending_.insert(*it);
+    held_.erase(it);
+}
+
+void Input::releaseAll() {
+    for (const auto& k : held_)
+        releasedPending_.insert(k);
+    held_.clear();
+    axes_.clear();
+    buttons_.clear();
+    if (pointerHeld_)
+        pointerReleasePending_ = true;
+    pointerHeld_ = false;
+}
+
+void Input::setAxis(std::string_view axis, float value) {
+    axes_[std::string(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::clearAxis(std::string_view axis) {
+    auto it = axes_.find(axis);
+    if (it != axes_.end())
+        axes_.erase(it);
+}
+
+void Input::pointerDown(const Vec2& position) {
+    pointer_ = position;
+    if (!pointerHeld_)
+        pointerPressPending_ = true;
+    pointerHeld_ = true;
+}
+
+void Input::pointerUp(const Vec2& position) {
+    pointer_ = position;
+    if (pointerHeld_)
+        pointerReleasePending_ = true;
+    pointerHeld_ = false;
+}
+
+void Input::pointerMove(const Vec2& position) { pointer_ = position; }
+
+void Input::setButton(std::string_view button, bool held) { buttons_[std::string(button)] = held; }
+
+void Input::latch() {
+    pressed_.swap(pressedPending_);
+    pressedPending_.clear();
+    released_.swap(releasedPending_);
+    releasedPending_.clear();
+    pointerPressed_ = pointerPressPending_;
+    pointerReleased_ = pointerReleasePending_;
+    pointerPressPending_ = pointerReleasePending_ = false;
+    buttonsPrev_ = buttonsNow_;
+    buttonsNow_.clear();
+    for (const char* name : {"Jump", "Fire1", "Fire2", "Cancel", "Submit"})
+        buttonsNow_[name] = buttonKeyHeld(name, held_);
+    for (const auto& [name, held] : buttons_)
+        buttonsNow_[name] = buttonsNow_[name] || held;
+}
+
+bool Input::GetKey(std::string_view key) const { return held_.find(key) != held_.end(); }
+bool Input::GetKeyDown(std::string_view key) const { return pressed_.find(key) != pressed_.end(); }
+bool Input::GetKeyUp(std::string_view key) const { return released_.find(key) != released_.end(); }
+
+float Input::GetAxis(std::string_view axis) const {
+    auto it = axes_.find(axis);
+    if (it != axes_.end())
+        return it->second;
+    auto key = [&](std::string_view k) { return GetKey(k) ? 1.0f : 0.0f; };
+    if (axis == "Horizontal")
+        return std::clamp(key("right") + key("d") - key("left") - key("a"), -1.0f, 1.0f);
+    if (axis == "Vertical")
+        return std::clamp(key("up") + key("w") - key("down") - key("s"), -1.0f, 1.0f);
+    return 0;
+}
+
+bool Input::GetButton(std::string_view button) const {
+    auto it = buttonsNow_.find(button);
+    return it != buttonsNow_.end() && it->second;
+}
+
+bool Input::GetButtonDown(std::string_view button) const {
+    auto now = buttonsNow_.find(button);
+    if (now == buttonsNow_.end() || !now->second)
+        return false;
+    auto prev = buttonsPrev_.find(button);
+    return prev == buttonsPrev_.end() || !prev->second;
+}
+
+} // namespace berm

@@ -1,0 +1,63 @@
+#pragma once
+// The preference store: int, float and string values by key, kept in SQLite.
+//
+// Reads come from an in-memory copy; a write is visible at once and is
+// committed (WAL journal, synchronous=NORMAL) before the call returns. An absent
+// key reads 0, 0 or the empty string. A file that cannot be opened, or that is
+// not a save of this game, is moved aside and the game starts from defaults. A
+// write that cannot reach the disk is logged and kept in memory for the run.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace berm {
+
+class Log;
+
+using PrefValue = std::variant<int, float, std::string>;
+
+class PreferenceStore {
+public:
+    // A store that keeps nothing on disk (tests, tools).
+    static std::unique_ptr<PreferenceStore> inMemory(Log* log = nullptr);
+    // The save at `path`, created when absent.
+    static std::unique_ptr<PreferenceStore> open(const std::string& path, Log* log = nullptr);
+    // The save location: BERM_SAVE, else $XDG_DATA_HOME/berm/save.db, else
+    // ~/.local/share/berm/save.db.
+    static std::string defaultPath();
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int GetInt(std::string_view key) const;
+    float GetFloat(std::string_view key) const;
+    std::string GetString(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+
+    // Every stored key and value, sorted by key.
+    const std::map<std::string, PrefValue, std::less<>>& entries() const { return values_; }
+    const std::string& path() const { return path_; }
+    // False when the last write could not be committed.
+    bool lastWriteSaved() const { return lastWriteSaved_; }
+    void setLog(Log* log) { log_ = log; }
+
+private:
+    struct Db;
+    PreferenceStore();
+    void write(std::string_view key, PrefValue value);
+
+    std::map<std::string, PrefValue, std::less<>> values_;
+    std::unique_ptr<Db> db_;
+    std::string path_;
+    Log* log_ = nullptr;
+    bool lastWriteSaved_ = true;
+};
+
+} // namespace berm

@@ -1,0 +1,673 @@
+#include "platform/runtime/runtime.hpp"
+
+#include <algorithm>
+#include <cxxabi.h>
+
+#include <fmt/format.h>
+
+namespace berm {
+
+struct Runtime::Task {
+    SequenceTask state;
+    Sequence::Handle root;
+    std::weak_ptr<Behaviour> owner;
+    bool finished = false;
+
+    ~Task() {
+        if (root)
+            root.destroy();
+    }
+};
+
+std::string typeName(const Behaviour& b) {
+    const char* mangled = typeid(b).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    if (name.rfind("berm::", 0) == 0)
+        name = name.substr(6);
+    return name;
+}
+
+Runtime::Runtime(RuntimeOptions options) : random_(options.seed) {
+    prefs_ = options.prefs ? std::move(options.prefs) : PreferenceStore::inMemory(&log_);
+    prefs_->setLog(&log_);
+    if (options.logToStderr) {
+        stderrSink_ = std::make_shared<StderrSink>();
+        log_.addSink(stderrSink_);
+    }
+}
+
+Runtime::~Runtime() {
+    tasks_.clear();
+    calls_.clear();
+    // Children first would not matter: every object goes at once, with no steps run.
+    for (auto& o : objects_) {
+        o->parent_ = nullptr;
+        o->children_.clear();
+    }
+    objects_.clear();
+    physics_.reset();
+}
+
+void Runtime::setPrefs(std::unique_ptr<PreferenceStore> prefs) {
+    prefs_ = std::move(prefs);
+    prefs_->setLog(&log_);
+}
+
+// ---------------- objects ----------------
+
+GameObject& Runtime::createObject(std::string name, Transform* parent) {
+    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    objects_.push_back(std::move(object));
+    if (parent) {
+        ref.parent_ = &parent->gameObject();
+        ref.parent_->children_.push_back(&ref);
+        ref.refreshActiveInHierarchy(ref.parent_->activeInHierarchy());
+    }
+    return ref;
+}
+
+GameObject& Runtime::instantiate(const Template& t, Transform* parent) {
+    GameObject* root = nullptr;
+    {
+        BuildScope build(*this);
+        root = &t.build(*this);
+        if (parent)
+            root->transform().setParent(parent, false);
+    }
+    return *root;
+}
+
+GameObject& Runtime::instantiate(const Template& t, Transform* parent, const Vec3& position,
+                                 const Quat& rotation) {
+    GameObject* root = nullptr;
+    {
+        BuildScope build(*this);
+        root = &t.build(*this);
+        if (parent)
+            root->transform().setParent(parent, false);
+        root->transform().setPosition(position);
+        root->transform().setRotation(rotation);
+    }
+    return *root;
+}
+
+void Runtime::dontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().persistent_ = true;
+}
+
+GameObject* Runtime::find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && o->name() == name)
+            return o.get();
+    return nullptr;
+}
+
+GameObject* Runtime::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && o->tag() == tag)
+            return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Runtime::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && o->tag() == tag)
+            out.push_back(o.get());
+    return out;
+}
+
+void Runtime::collectTree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* t : root.transform().descendants())
+        out.push_back(&t->gameObject());
+}
+
+// ---------------- creation, activation ----------------
+
+void Runtime::behaviourAdded(Behaviour& b) {
+    GameObject& o = b.gameObject();
+    if (buildDepth_ > 0) {
+        if (pendingCreation_.empty() || pendingCreation_.back() != &o)
+            pendingCreation_.push_back(&o);
+        return;
+    }
+    if (o.activeInHierarchy())
+        runCreation(o);
+}
+
+void Runtime::endBuild() {
+    if (--buildDepth_ > 0)
+        return;
+    std::vector<GameObject*> pending;
+    pending.swap(pendingCreation_);
+    // A creation step may itself create objects; those queue up again and run
+    // when this pass is done, since the build is closed by then.
+    for (GameObject* o : pending)
+        if (o->activeInHierarchy() && !o->destroyPending())
+            runCreation(*o);
+}
+
+void Runtime::runCreation(GameObject& o) {
+    for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+        std::shared_ptr<Behaviour> b = o.behaviours_[i];
+        if (b->awakened_)
+            continue;
+        if (!o.activeInHierarchy())
+            return;
+        b->awakened_ = true;
+        dispatch(*b, "Awake", [&] { b->Awake(); }, true);
+        if (b->enabled_ && o.activeInHierarchy())
+            dispatch(*b, "OnEnable", [&] { b->OnEnable(); }, true);
+    }
+}
+
+void Runtime::objectActivated(GameObject& object) {
+    std::vector<GameObject*> tree;
+    collectTree(object, tree);
+    if (buildDepth_ > 0) {
+        pendingCreation_.insert(pendingCreation_.end(), tree.begin(), tree.end());
+        return;
+    }
+    for (GameObject* o : tree) {
+        if (!o->activeInHierarchy())
+            continue;
+        for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+            std::shared_ptr<Behaviour> b = o->behaviours_[i];
+            if (!o->activeInHierarchy())
+                break;
+            if (!b->awakened_) {
+                b->awakened_ = true;
+                dispatch(*b, "Awake", [&] { b->Awake(); }, true);
+                if (b->enabled_ && o->activeInHierarchy())
+                    dispatch(*b, "OnEnable", [&] { b->OnEnable(); }, true);
+            } else if (b->enabled_) {
+                dispatch(*b, "OnEnable", [&] { b->OnEnable(); }, true);
+            }
+        }
+    }
+}
+
+void Runtime::objectDeactivated(GameObject& object) {
+    std::vector<GameObject*> tree;
+    collectTree(object, tree);
+    for (GameObject* o : tree) {
+        if (o->activeInHierarchy())
+            continue;
+        for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+            std::shared_ptr<Behaviour> b = o->behaviours_[i];
+            if (b->awakened_ && b->enabled_)
+                dispatch(*b, "OnDisable", [&] { b->OnDisable(); }, true);
+            stopSequences(*b);
+        }
+    }
+}
+
+// ---------------- destruction ----------------
+
+void Runtime::requestDestroy(GameObject& object) {
+    std::vector<GameObject*> tree;
+    collectTree(object, tree);
+    for (GameObject* o : tree)
+        o->destroyPending_ = true;
+    pendingDestroy_.push_back(&object);
+}
+
+void Runtime::finalizeDestroy(GameObject& root) {
+    std::shared_ptr<GameObject> keep = root.shared_from_this();
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    for (GameObject* o : tree) {
+        for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+            std::shared_ptr<Behaviour> b = o->behaviours_[i];
+            if (b->awakened_ && b->enabled_ && o->activeInHierarchy())
+                dispatch(*b, "OnDisable", [&] { b->OnDisable(); }, true);
+            if (b->awakened_)
+                dispatch(*b, "OnDestroy", [&] { b->OnDestroy(); }, true);
+            stopSequences(*b);
+            cancelCalls(*b, {});
+        }
+    }
+    if (root.parent_) {
+        auto& siblings = root.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
+        root.parent_ = nullptr;
+    }
+    for (GameObject* o : tree)
+        o->destroyPending_ = true;
+}
+
+void Runtime::destroyPass() {
+    bool any = false;
+    while (!pendingDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        for (GameObject* o : batch)
+            finalizeDestroy(*o);
+        any = true;
+    }
+    if (!any)
+        return;
+    // Drop the objects; every reference to them reads as empty from here on.
+    std::vector<std::shared_ptr<GameObject>> doomed;
+    auto keepEnd = std::stable_partition(objects_.begin(), objects_.end(),
+                                         [](const auto& o) { return !o->destroyPending(); });
+    doomed.assign(std::make_move_iterator(keepEnd), std::make_move_iterator(objects_.end()));
+    objects_.erase(keepEnd, objects_.end());
+    for (auto& o : doomed) {
+        o->parent_ = nullptr;
+        o->children_.clear();
+    }
+    doomed.clear();
+    std::erase_if(tasks_, [](const auto& t) { return t->finished && !t->state.running; });
+}
+
+// ---------------- operations, calls ----------------
+
+const Operations& Runtime::operationsOf(Behaviour& b) {
+    const char* key = typeid(b).name();
+    auto it = operationCache_.find(key);
+    if (it == operationCache_.end()) {
+        Operations ops;
+        b.listOperations(ops);
+        it = operationCache_.emplace(key, std::move(ops)).first;
+    }
+    return it->second;
+}
+
+void Runtime::scheduleCall(Behaviour& owner, std::string_view name, float delay, float rate) {
+    calls_.push_back({owner.weak_from_this(), std::string(name), time_.time_ + delay, rate});
+}
+
+void Runtime::cancelCalls(const Behaviour& owner, std::string_view name) {
+    std::erase_if(calls_, [&](const DelayedCall& c) {
+        auto o = c.owner.lock();
+        return !o || (o.get() == &owner && (name.empty() || c.name == name));
+    });
+}
+
+bool Runtime::hasCall(const Behaviour& owner, std::string_view name) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
+        auto o = c.owner.lock();
+        return o && o.get() == &owner && (name.empty() || c.name == name);
+    });
+}
+
+void Runtime::runDelayedCalls() {
+    size_t n = calls_.size();
+    std::vector<size_t> done;
+    for (size_t i = 0; i < n && i < calls_.size(); ++i) {
+        if (calls_[i].due > time_.time_)
+            continue;
+        std::shared_ptr<Behaviour> owner = calls_[i].owner.lock();
+        if (!owner || !owner->hasObject()) {
+            calls_[i].rate = -2; // owner gone: drop
+            continue;
+        }
+        std::string name = calls_[i].name;
+        if (calls_[i].rate > 0)
+            calls_[i].due += calls_[i].rate;
+        else
+            calls_[i].rate = -2;
+        owner->call(name);
+    }
+    std::erase_if(calls_, [](const DelayedCall& c) { return c.rate == -2 || c.owner.expired(); });
+}
+
+// ---------------- sequences ----------------
+
+void Runtime::startSequence(Behaviour& owner, Sequence sequence) {
+    if (!sequence.valid())
+        return;
+    if (!owner.hasObject() || !owner.gameObject().activeInHierarchy()) {
+        log_.error(fmt::format("Coroutine couldn't be started because the game object '{}' is "
+                               "inactive!",
+                               owner.hasObject() ? owner.gameObject().name() : "?"));
+        return;
+    }
+    auto task = std::make_unique<Task>();
+    task->root = sequence.release();
+    task->root.promise().task = &task->state;
+    task->owner = owner.weak_from_this();
+    Task& ref = *task;
+    tasks_.push_back(std::move(task));
+    resume(ref);
+}
+
+void Runtime::stopSequences(const Behaviour& owner) {
+    for (auto& t : tasks_) {
+        auto o = t->owner.lock();
+        if (!o || o.get() == &owner) {
+            t->state.cancelled = true;
+            t->finished = true;
+        }
+    }
+}
+
+void Runtime::resume(Task& task) {
+    task.state.running = true;
+    task.state.wait = WaitKind::None;
+    std::coroutine_handle<> h = task.state.leaf ? task.state.leaf : task.root;
+    task.state.leaf = {};
+    h.resume();
+    task.state.running = false;
+    if (task.root.done()) {
+        task.finished = true;
+        if (task.root.promise().error) {
+            try {
+                std::rethrow_exception(task.root.promise().error);
+            } catch (const std::exception& e) {
+                auto owner = task.owner.lock();
+                reportFault(owner.get(), "sequence", e);
+            } catch (...) {
+                log_.error("a sequence ended with an unknown fault");
+            }
+        }
+        return;
+    }
+    if (task.state.cancelled) {
+        task.finished = true;
+        return;
+    }
+    task.state.frame = time_.frame_;
+    switch (task.state.wait) {
+    case WaitKind::Scaled:
+        task.state.until = time_.time_ + task.state.amount;
+        break;
+    case WaitKind::Real:
+        task.state.until = time_.realtime_ + task.state.amount;
+        break;
+    default:
+        break;
+    }
+}
+
+void Runtime::runSequences(bool endOfFrame) {
+    std::vector<Task*> due;
+    for (auto& t : tasks_) {
+        Task& task = *t;
+        if (task.finished || task.state.running)
+            continue;
+        bool ready = false;
+        if (endOfFrame) {
+            ready = task.state.wait == WaitKind::EndOfFrame;
+        } else if (task.state.frame < time_.frame_) {
+            switch (task.state.wait) {
+            case WaitKind::Scaled:
+                ready = time_.time_ >= task.state.until;
+                break;
+            case WaitKind::Real:
+                ready = time_.realtime_ >= task.state.until;
+                break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            default:
+                break;
+            }
+        }
+        if (ready)
+            due.push_back(&task);
+    }
+    // Tasks are only removed in the destroy pass, so these pointers stay valid.
+    for (Task* task : due) {
+        if (task->finished)
+            continue;
+        auto owner = task->owner.lock();
+        if (!owner || !owner->hasObject() || !owner->gameObject().activeInHierarchy()) {
+            task->finished = true;
+            continue;
+        }
+        resume(*task);
+    }
+}
+
+// ---------------- scenes ----------------
+
+void Runtime::registerScene(std::string name, int buildIndex, SceneBuilder build) {
+    scenes_.push_back({std::move(name), buildIndex, std::move(build)});
+}
+
+const SceneInfo* Runtime::sceneByName(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+const SceneInfo* Runtime::sceneByIndex(int buildIndex) const {
+    for (const auto& s : scenes_)
+        if (s.buildIndex == buildIndex)
+            return &s;
+    return nullptr;
+}
+
+int Runtime::sceneCountInBuild() const { return static_cast<int>(scenes_.size()); }
+
+void Runtime::LoadScene(std::string_view name) {
+    const SceneInfo* s = sceneByName(name);
+    if (!s) {
+        log_.error(fmt::format("Scene '{}' couldn't be loaded because it has not been added to "
+                               "the build settings",
+                               name));
+        return;
+    }
+    requestedScene_ = s;
+}
+
+void Runtime::LoadScene(int buildIndex) {
+    const SceneInfo* s = sceneByIndex(buildIndex);
+    if (!s) {
+        log_.error(fmt::format("Scene with build index {} couldn't be loaded because it has not "
+                               "been added to the build settings",
+                               buildIndex));
+        return;
+    }
+    requestedScene_ = s;
+}
+
+std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex) {
+    const SceneInfo* s = sceneByIndex(buildIndex);
+    if (!s) {
+        log_.error(fmt::format("Scene with build index {} couldn't be loaded because it has not "
+                               "been added to the build settings",
+                               buildIndex));
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->scene_ = s->name;
+    asyncLoads_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(std::string_view name) {
+    const SceneInfo* s = sceneByName(name);
+    if (!s) {
+        log_.error(fmt::format("Scene '{}' couldn't be loaded because it has not been added to "
+                               "the build settings",
+                               name));
+        return nullptr;
+    }
+    return LoadSceneAsync(s->buildIndex);
+}
+
+bool Runtime::loadSceneNow(std::string_view name) {
+    const SceneInfo* s = sceneByName(name);
+    if (!s) {
+        log_.error(fmt::format("Scene '{}' couldn't be loaded because it has not been added to "
+                               "the build settings",
+                               name));
+        return false;
+    }
+    unloadScene();
+    buildScene(*s);
+    return true;
+}
+
+void Runtime::unloadScene() {
+    if (physics_)
+        physics_->sceneUnloading();
+    for (auto& o : objects_)
+        if (!o->persistent_ && !o->parent_ && !o->destroyPending_)
+            requestDestroy(*o);
+    destroyPass();
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [](const DelayedCall& c) { return c.owner.expired(); }),
+                 calls_.end());
+}
+
+void Runtime::buildScene(const SceneInfo& scene) {
+    activeScene_ = {scene.name, scene.buildIndex, {}};
+    time_.levelLoadTime_ = time_.time_;
+    BuildScope build(*this);
+    scene.build(*this);
+}
+
+void Runtime::updateAsyncLoads() {
+    for (auto& op : asyncLoads_) {
+        if (op->done_)
+            continue;
+        op->progress_ = std::min(0.9f, op->progress_ + 0.3f);
+        if (op->progress_ >= 0.9f && op->allowSceneActivation && !requestedScene_) {
+            requestedScene_ = sceneByName(op->scene_);
+            op->progress_ = 1.0f;
+            op->done_ = true;
+        }
+    }
+    std::erase_if(asyncLoads_, [](const auto& op) { return op->done_; });
+}
+
+void Runtime::switchScene() {
+    updateAsyncLoads();
+    if (!requestedScene_)
+        return;
+    const SceneInfo* next = requestedScene_;
+    requestedScene_ = nullptr;
+    unloadScene();
+    buildScene(*next);
+}
+
+// ---------------- the frame ----------------
+
+void Runtime::startPass() {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy())
+            continue;
+        for (size_t j = 0; j < o.behaviours_.size(); ++j) {
+            Behaviour& b = *o.behaviours_[j];
+            if (b.started_ || !b.awakened_ || !b.isActiveAndEnabled())
+                continue;
+            b.started_ = true;
+            std::shared_ptr<Behaviour> keep = o.behaviours_[j];
+            dispatch(b, "Start", [&] { b.Start(); });
+        }
+    }
+}
+
+void Runtime::fixedStep() {
+    time_.inFixedStep_ = true;
+    time_.fixedTime_ += Time::kFixedDeltaTime;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy())
+            continue;
+        for (size_t j = 0; j < o.behaviours_.size(); ++j) {
+            Behaviour& b = *o.behaviours_[j];
+            if (b.started_ && b.enabled_)
+                dispatch(b, "FixedUpdate", [&] { b.FixedUpdate(); });
+        }
+    }
+    if (physics_)
+        physics_->step(Time::kFixedDeltaTime);
+    time_.inFixedStep_ = false;
+}
+
+void Runtime::frame(double realDelta) {
+    if (realDelta < 0)
+        realDelta = 0;
+    ++time_.frame_;
+    input_.latch();
+    time_.unscaledDeltaTime_ = static_cast<float>(realDelta);
+    time_.realtime_ += realDelta;
+    time_.deltaTime_ =
+        std::min(static_cast<float>(realDelta), Time::kMaximumDeltaTime) * time_.timeScale_;
+    time_.time_ += time_.deltaTime_;
+    log_.setClock(time_.frame_, time_.time_);
+
+    // 1. first frames of behaviours that became active since the last frame
+    startPass();
+
+    // 2. physics at a fixed step of scaled time
+    fixedAccumulator_ += time_.deltaTime_;
+    while (fixedAccumulator_ >= Time::kFixedDeltaTime - 1e-7) {
+        fixedAccumulator_ -= Time::kFixedDeltaTime;
+        fixedStep();
+    }
+
+    // 3. every-frame steps (a behaviour enabled since the start pass starts here)
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy())
+            continue;
+        for (size_t j = 0; j < o.behaviours_.size(); ++j) {
+            std::shared_ptr<Behaviour> b = o.behaviours_[j];
+            if (!b->awakened_ || !b->isActiveAndEnabled())
+                continue;
+            if (!b->started_) {
+                b->started_ = true;
+                dispatch(*b, "Start", [&] { b->Start(); });
+            }
+            dispatch(*b, "Update", [&] { b->Update(); });
+        }
+    }
+
+    // 4. delayed calls, then sequences
+    runDelayedCalls();
+    runSequences(false);
+
+    // 5. late steps
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy())
+            continue;
+        for (size_t j = 0; j < o.behaviours_.size(); ++j) {
+            Behaviour& b = *o.behaviours_[j];
+            if (b.started_ && b.enabled_)
+                dispatch(b, "LateUpdate", [&] { b.LateUpdate(); });
+        }
+    }
+
+    // 6. end-of-frame waits
+    runSequences(true);
+
+    // 7. deferred destruction, then a requested scene switch
+    destroyPass();
+    switchScene();
+    std::erase_if(tasks_, [](const auto& t) { return t->finished && !t->state.running; });
+}
+
+void Runtime::applicationPause(bool paused) {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        for (size_t j = 0; j < o.behaviours_.size(); ++j) {
+            Behaviour& b = *o.behaviours_[j];
+            if (b.awakened_)
+                dispatch(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
+        }
+    }
+}
+
+void Runtime::reportFault(const Behaviour* b, const char* step, const std::exception& e) {
+    if (b && b->hasObject())
+        log_.error(
+            fmt::format("{} on '{}' {}: {}", typeName(*b), b->gameObject().name(), step, e.what()));
+    else
+        log_.error(fmt::format("{}: {}", step, e.what()));
+}
+
+} // namespace berm
