@@ -1,6 +1,35 @@
-#include <cstdio>
+// berm: the game and its command-line tools.
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("berm");
-    return 0;
+#include "app/headless_play.hpp"
+#include "app/prefs_command.hpp"
+
+namespace {
+
+void usage(std::ostream& out) {
+    out << "usage: berm [play] [--seconds T] [--save FILE]\n"
+           "       berm prefs list|get KEY|set KEY int|float|string VALUE [--save FILE]\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string command = args.empty() ? "play" : args.front();
+    if (!args.empty() && (command == "-h" || command == "--help" || command == "help")) {
+        usage(std::cout);
+        return 0;
+    }
+    if (command == "prefs")
+        return runPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (command == "play" || command.rfind("--", 0) == 0) {
+        if (command == "play")
+            args.erase(args.begin());
+        return runHeadlessPlay(args, std::cout, std::cerr);
+    }
+    std::cerr << "berm: unknown command '" << command << "'\n";
+    usage(std::cerr);
+    return 2;
 }
