@@ -3,9 +3,9 @@
 //
 // Reads come from an in-memory copy; a write is visible at once and is
 // committed (WAL journal, synchronous=NORMAL) before the call returns. An absent
-// key reads 0, 0 or the empty string. A file that cannot be opened, or that is
-// not a save of this game, is moved aside and the game starts from defaults. A
-// write that cannot reach the disk is logged and kept in memory for the run.
+// key reads 0, 0 or the empty string. A file that is not a database, or not a
+// save of this game, is moved aside and the game starts from defaults. A write
+// that cannot reach the disk is logged and kept in memory for the run.
 #include <map>
 #include <memory>
 #include <string>
@@ -16,14 +16,19 @@
 namespace berm {
 
 class Log;
+enum class LogLevel;
 
 using PrefValue = std::variant<int, float, std::string>;
+
+// "int", "float" or "string".
+const char* prefTypeName(const PrefValue& value);
 
 class PreferenceStore {
 public:
     // A store that keeps nothing on disk (tests, tools).
     static std::unique_ptr<PreferenceStore> inMemory(Log* log = nullptr);
-    // The save at `path`, created when absent.
+    // The save at `path`, created (with its folder) when absent. Problems are
+    // logged once a log is set, and never stop the game.
     static std::unique_ptr<PreferenceStore> open(const std::string& path, Log* log = nullptr);
     // The save location: BERM_SAVE, else $XDG_DATA_HOME/berm/save.db, else
     // ~/.local/share/berm/save.db.
@@ -44,20 +49,31 @@ public:
     // Every stored key and value, sorted by key.
     const std::map<std::string, PrefValue, std::less<>>& entries() const { return values_; }
     const std::string& path() const { return path_; }
+    // True when writes reach a database file.
+    bool persistent() const { return db_ != nullptr; }
     // False when the last write could not be committed.
     bool lastWriteSaved() const { return lastWriteSaved_; }
-    void setLog(Log* log) { log_ = log; }
+    // Lines reported before a log was set are handed to it now.
+    void setLog(Log* log);
 
 private:
     struct Db;
     PreferenceStore();
     void write(std::string_view key, PrefValue value);
+    void report(LogLevel level, std::string text);
+    enum class OpenResult { Ok, Unusable, CannotOpen };
+    OpenResult openFile();
+    bool load();
+    bool moveAside(const std::string& reason);
 
     std::map<std::string, PrefValue, std::less<>> values_;
     std::unique_ptr<Db> db_;
     std::string path_;
     Log* log_ = nullptr;
+    std::vector<std::pair<LogLevel, std::string>> pendingLines_;
+    std::string failure_;
     bool lastWriteSaved_ = true;
+    bool wantsDisk_ = false;
 };
 
 } // namespace berm

@@ -31,12 +31,13 @@ std::string typeName(const Behaviour& b) {
 }
 
 Runtime::Runtime(RuntimeOptions options) : random_(options.seed) {
-    prefs_ = options.prefs ? std::move(options.prefs) : PreferenceStore::inMemory(&log_);
-    prefs_->setLog(&log_);
     if (options.logToStderr) {
         stderrSink_ = std::make_shared<StderrSink>();
         log_.addSink(stderrSink_);
     }
+    // After the sinks, so that what the store found while opening is seen.
+    prefs_ = options.prefs ? std::move(options.prefs) : PreferenceStore::inMemory(&log_);
+    prefs_->setLog(&log_);
 }
 
 Runtime::~Runtime() {
