@@ -1,0 +1,7 @@
+#include "screens/splash_manager.hpp"
+
+#include "platform/runtime/runtime.hpp"
+
+void SplashManager::startGame() {
+    runtime().LoadScene("startMenu");
+}
