@@ -3,6 +3,7 @@
 // IndexOutOfRange naming the field; the runtime logs it and skips the step.
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,17 +12,21 @@
 
 namespace berm {
 
+template <class Vec, class Index> bool inRange(const Vec& array, Index index);
+
 template <class Vec, class Index> decltype(auto) at(Vec& array, Index index, const char* field) {
-    long long i = static_cast<long long>(index);
-    if (i < 0 || i >= static_cast<long long>(array.size()))
+    if (!inRange(array, index))
         throw IndexOutOfRange(
-            fmt::format("index {} is outside the array {} of size {}", i, field, array.size()));
-    return array[static_cast<std::size_t>(i)];
+            fmt::format("index {} is outside the array {} of size {}", index, field, array.size()));
+    return array[static_cast<std::size_t>(index)];
 }
 
 template <class Vec, class Index> bool inRange(const Vec& array, Index index) {
-    long long i = static_cast<long long>(index);
-    return i >= 0 && i < static_cast<long long>(array.size());
+    if constexpr (std::is_signed_v<Index>) {
+        if (index < 0)
+            return false;
+    }
+    return static_cast<unsigned long long>(index) < array.size();
 }
 
 } // namespace berm

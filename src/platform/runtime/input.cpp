@@ -1,6 +1,7 @@
 #include "platform/runtime/input.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace berm {
 
@@ -48,7 +49,7 @@ void Input::releaseAll() {
 }
 
 void Input::setAxis(std::string_view axis, float value) {
-    axes_[std::string(axis)] = std::clamp(value, -1.0f, 1.0f);
+    axes_[std::string(axis)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
 void Input::clearAxis(std::string_view axis) {
@@ -71,11 +72,19 @@ void Input::pointerUp(const Vec2& position) {
     pointerHeld_ = false;
 }
 
-void Input::pointerMove(const Vec2& position) { pointer_ = position; }
+void Input::pointerMove(const Vec2& position) {
+    pointer_ = position;
+}
 
-void Input::setButton(std::string_view button, bool held) { buttons_[std::string(button)] = held; }
+void Input::setButton(std::string_view button, bool held) {
+    buttons_[std::string(button)] = held;
+}
 
 void Input::latch() {
+    heldNow_ = held_;
+    axesNow_ = axes_;
+    pointerNow_ = pointer_;
+    pointerHeldNow_ = pointerHeld_;
     pressed_.swap(pressedPending_);
     pressedPending_.clear();
     released_.swap(releasedPending_);
@@ -91,13 +100,19 @@ void Input::latch() {
         buttonsNow_[name] = buttonsNow_[name] || held;
 }
 
-bool Input::GetKey(std::string_view key) const { return held_.find(key) != held_.end(); }
-bool Input::GetKeyDown(std::string_view key) const { return pressed_.find(key) != pressed_.end(); }
-bool Input::GetKeyUp(std::string_view key) const { return released_.find(key) != released_.end(); }
+bool Input::GetKey(std::string_view key) const {
+    return heldNow_.find(key) != heldNow_.end();
+}
+bool Input::GetKeyDown(std::string_view key) const {
+    return pressed_.find(key) != pressed_.end();
+}
+bool Input::GetKeyUp(std::string_view key) const {
+    return released_.find(key) != released_.end();
+}
 
 float Input::GetAxis(std::string_view axis) const {
-    auto it = axes_.find(axis);
-    if (it != axes_.end())
+    auto it = axesNow_.find(axis);
+    if (it != axesNow_.end())
         return it->second;
     auto key = [&](std::string_view k) { return GetKey(k) ? 1.0f : 0.0f; };
     if (axis == "Horizontal")

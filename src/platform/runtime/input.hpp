@@ -37,25 +37,26 @@ public:
     bool GetKey(std::string_view key) const;
     bool GetKeyDown(std::string_view key) const;
     bool GetKeyUp(std::string_view key) const;
-    bool anyKey() const { return !held_.empty(); }
+    bool anyKey() const { return !heldNow_.empty(); }
     // "Horizontal" (left/right arrows, a/d) and "Vertical" (down/up arrows,
     // s/w) from the keys, unless an axis value was set for them.
     float GetAxis(std::string_view axis) const;
     bool GetButton(std::string_view button) const;
     bool GetButtonDown(std::string_view button) const;
-    bool GetMouseButton(int button) const { return button == 0 && pointerHeld_; }
+    bool GetMouseButton(int button) const { return button == 0 && pointerHeldNow_; }
     bool GetMouseButtonDown(int button) const { return button == 0 && pointerPressed_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && pointerReleased_; }
-    Vec2 mousePosition() const { return pointer_; }
+    Vec2 mousePosition() const { return pointerNow_; }
 
 private:
     std::set<std::string, std::less<>> held_, pressedPending_, releasedPending_;
-    std::set<std::string, std::less<>> pressed_, released_;
-    std::map<std::string, float, std::less<>> axes_;
+    // What the components read: the state as latched at the start of the frame.
+    std::set<std::string, std::less<>> heldNow_, pressed_, released_;
+    std::map<std::string, float, std::less<>> axes_, axesNow_;
     std::map<std::string, bool, std::less<>> buttons_, buttonsPrev_, buttonsNow_;
-    Vec2 pointer_{0};
+    Vec2 pointer_{0}, pointerNow_{0};
     bool pointerHeld_ = false, pointerPressPending_ = false, pointerReleasePending_ = false;
-    bool pointerPressed_ = false, pointerReleased_ = false;
+    bool pointerHeldNow_ = false, pointerPressed_ = false, pointerReleased_ = false;
 };
 
 } // namespace berm

@@ -9,7 +9,9 @@ namespace berm {
 
 // ---------------- Transform ----------------
 
-const std::string& Transform::name() const { return owner_->name(); }
+const std::string& Transform::name() const {
+    return owner_->name();
+}
 
 Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
@@ -128,7 +130,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
 Transform& Transform::child(int index) const {
     if (index < 0 || index >= childCount())
@@ -233,7 +237,9 @@ GameObject& Behaviour::gameObject() const {
     return *object_;
 }
 
-Runtime& Behaviour::runtime() const { return gameObject().runtime(); }
+Runtime& Behaviour::runtime() const {
+    return gameObject().runtime();
+}
 
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy() && !object_->destroyPending();
@@ -243,13 +249,8 @@ void Behaviour::setEnabled(bool on) {
     if (enabled_ == on)
         return;
     enabled_ = on;
-    if (!object_ || !awakened_ || !object_->activeInHierarchy())
-        return;
-    Runtime& r = runtime();
-    if (on)
-        r.dispatch(*this, "OnEnable", [&] { OnEnable(); }, true);
-    else
-        r.dispatch(*this, "OnDisable", [&] { OnDisable(); }, true);
+    if (object_)
+        runtime().behaviourEnabledChanged(*this);
 }
 
 bool Behaviour::call(std::string_view name, const OpArg& arg) {
@@ -284,8 +285,12 @@ void Behaviour::InvokeRepeating(std::string_view name, float delay, float rate) 
     runtime().scheduleCall(*this, name, delay, rate);
 }
 
-void Behaviour::CancelInvoke() { runtime().cancelCalls(*this, {}); }
-void Behaviour::CancelInvoke(std::string_view name) { runtime().cancelCalls(*this, name); }
+void Behaviour::CancelInvoke() {
+    runtime().cancelCalls(*this, {});
+}
+void Behaviour::CancelInvoke(std::string_view name) {
+    runtime().cancelCalls(*this, name);
+}
 bool Behaviour::IsInvoking(std::string_view name) const {
     return runtime().hasCall(*this, name);
 }
@@ -294,9 +299,13 @@ void Behaviour::StartCoroutine(Sequence sequence) {
     runtime().startSequence(*this, std::move(sequence));
 }
 
-bool Behaviour::StartCoroutine(std::string_view name) { return call(name); }
+bool Behaviour::StartCoroutine(std::string_view name) {
+    return call(name);
+}
 
-void Behaviour::StopAllCoroutines() { runtime().stopSequences(*this); }
+void Behaviour::StopAllCoroutines() {
+    runtime().stopSequences(*this);
+}
 
 void OpBinding::invoke() const {
     if (Behaviour* b = target.get())

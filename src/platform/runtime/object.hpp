@@ -56,9 +56,7 @@ public:
     Vec3 transformPoint(const Vec3& p) const;
     Vec3 inverseTransformPoint(const Vec3& p) const;
     Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
-    Vec3 inverseTransformDirection(const Vec3& d) const {
-        return glm::inverse(rotation()) * d;
-    }
+    Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 
     // Turns so that forward points at `target` and up is as close to `worldUp` as possible.
     void lookAt(const Vec3& target, const Vec3& worldUp = kUp);
@@ -159,6 +157,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool destroyStepsRun_ = false;
     bool persistent_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
@@ -222,8 +221,9 @@ public:
         return gameObject().template getComponentInParent<T>();
     }
 
+    // A reference to this behaviour as a T; empty when it is not a T.
     template <class T = Behaviour> Ref<T> ref() {
-        return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
+        return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
     }
 
     bool awakened() const { return awakened_; }
@@ -236,6 +236,8 @@ private:
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
+    // The enable step ran and its disable step has not yet: keeps them paired.
+    bool enableSent_ = false;
 };
 
 // Readable class name of a behaviour, for log lines.

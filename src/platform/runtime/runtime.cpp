@@ -1,11 +1,18 @@
 #include "platform/runtime/runtime.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cxxabi.h>
 
 #include <fmt/format.h>
 
 namespace berm {
+
+namespace {
+// Waits and delayed calls fall due this close to their time, so that sums of
+// frame deltas that land a hair short do not cost a whole frame.
+constexpr double kTimeEpsilon = 1e-6;
+} // namespace
 
 struct Runtime::Task {
     SequenceTask state;
@@ -137,8 +144,7 @@ void Runtime::behaviourAdded(Behaviour& b) {
             pendingCreation_.push_back(&o);
         return;
     }
-    if (o.activeInHierarchy())
-        runCreation(o);
+    bringUp(o);
 }
 
 void Runtime::endBuild() {
@@ -149,22 +155,47 @@ void Runtime::endBuild() {
     // A creation step may itself create objects; those queue up again and run
     // when this pass is done, since the build is closed by then.
     for (GameObject* o : pending)
-        if (o->activeInHierarchy() && !o->destroyPending())
-            runCreation(*o);
+        if (!o->destroyPending())
+            bringUp(*o);
 }
 
-void Runtime::runCreation(GameObject& o) {
+void Runtime::bringUp(GameObject& o) {
     for (size_t i = 0; i < o.behaviours_.size(); ++i) {
-        std::shared_ptr<Behaviour> b = o.behaviours_[i];
-        if (b->awakened_)
-            continue;
-        if (!o.activeInHierarchy())
+        // A step may deactivate the object: the rest wait for its next activation.
+        if (!o.activeInHierarchy() || o.destroyStepsRun_)
             return;
-        b->awakened_ = true;
-        dispatch(*b, "Awake", [&] { b->Awake(); }, true);
-        if (b->enabled_ && o.activeInHierarchy())
-            dispatch(*b, "OnEnable", [&] { b->OnEnable(); }, true);
+        std::shared_ptr<Behaviour> b = o.behaviours_[i];
+        if (!b->awakened_) {
+            b->awakened_ = true;
+            dispatch(
+                *b, "Awake", [&] { b->Awake(); }, true);
+        }
+        sendEnable(*b);
     }
+}
+
+void Runtime::sendEnable(Behaviour& b) {
+    if (b.enableSent_ || !b.enabled_ || !b.awakened_ || !b.object_ ||
+        !b.object_->activeInHierarchy() || b.object_->destroyStepsRun_)
+        return;
+    b.enableSent_ = true;
+    dispatch(
+        b, "OnEnable", [&] { b.OnEnable(); }, true);
+}
+
+void Runtime::sendDisable(Behaviour& b) {
+    if (!b.enableSent_)
+        return;
+    b.enableSent_ = false;
+    dispatch(
+        b, "OnDisable", [&] { b.OnDisable(); }, true);
+}
+
+void Runtime::behaviourEnabledChanged(Behaviour& b) {
+    if (b.enabled())
+        sendEnable(b);
+    else
+        sendDisable(b);
 }
 
 void Runtime::objectActivated(GameObject& object) {
@@ -174,23 +205,8 @@ void Runtime::objectActivated(GameObject& object) {
         pendingCreation_.insert(pendingCreation_.end(), tree.begin(), tree.end());
         return;
     }
-    for (GameObject* o : tree) {
-        if (!o->activeInHierarchy())
-            continue;
-        for (size_t i = 0; i < o->behaviours_.size(); ++i) {
-            std::shared_ptr<Behaviour> b = o->behaviours_[i];
-            if (!o->activeInHierarchy())
-                break;
-            if (!b->awakened_) {
-                b->awakened_ = true;
-                dispatch(*b, "Awake", [&] { b->Awake(); }, true);
-                if (b->enabled_ && o->activeInHierarchy())
-                    dispatch(*b, "OnEnable", [&] { b->OnEnable(); }, true);
-            } else if (b->enabled_) {
-                dispatch(*b, "OnEnable", [&] { b->OnEnable(); }, true);
-            }
-        }
-    }
+    for (GameObject* o : tree)
+        bringUp(*o);
 }
 
 void Runtime::objectDeactivated(GameObject& object) {
@@ -201,8 +217,7 @@ void Runtime::objectDeactivated(GameObject& object) {
             continue;
         for (size_t i = 0; i < o->behaviours_.size(); ++i) {
             std::shared_ptr<Behaviour> b = o->behaviours_[i];
-            if (b->awakened_ && b->enabled_)
-                dispatch(*b, "OnDisable", [&] { b->OnDisable(); }, true);
+            sendDisable(*b);
             stopSequences(*b);
         }
     }
@@ -218,42 +233,53 @@ void Runtime::requestDestroy(GameObject& object) {
     pendingDestroy_.push_back(&object);
 }
 
-void Runtime::finalizeDestroy(GameObject& root) {
-    std::shared_ptr<GameObject> keep = root.shared_from_this();
-    std::vector<GameObject*> tree;
-    collectTree(root, tree);
-    for (GameObject* o : tree) {
-        for (size_t i = 0; i < o->behaviours_.size(); ++i) {
-            std::shared_ptr<Behaviour> b = o->behaviours_[i];
-            if (b->awakened_ && b->enabled_ && o->activeInHierarchy())
-                dispatch(*b, "OnDisable", [&] { b->OnDisable(); }, true);
-            if (b->awakened_)
-                dispatch(*b, "OnDestroy", [&] { b->OnDestroy(); }, true);
-            stopSequences(*b);
-            cancelCalls(*b, {});
-        }
+void Runtime::runDestroySteps(GameObject& o) {
+    o.destroyStepsRun_ = true;
+    for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+        std::shared_ptr<Behaviour> b = o.behaviours_[i];
+        sendDisable(*b);
+        if (b->awakened_)
+            dispatch(
+                *b, "OnDestroy", [&] { b->OnDestroy(); }, true);
+        stopSequences(*b);
+        cancelCalls(*b, {});
     }
-    if (root.parent_) {
-        auto& siblings = root.parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
-        root.parent_ = nullptr;
-    }
-    for (GameObject* o : tree)
-        o->destroyPending_ = true;
 }
 
 void Runtime::destroyPass() {
-    bool any = false;
-    while (!pendingDestroy_.empty()) {
-        std::vector<GameObject*> batch;
-        batch.swap(pendingDestroy_);
-        for (GameObject* o : batch)
-            finalizeDestroy(*o);
-        any = true;
-    }
-    if (!any)
+    if (pendingDestroy_.empty())
         return;
+    // Everything under a doomed object is doomed, also what was moved or made
+    // under it after the request. Destroy steps may destroy or create more
+    // objects, so repeat until no object is left without its steps.
+    for (;;) {
+        std::vector<GameObject*> todo;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject& o = *objects_[i];
+            if (!o.destroyPending_ || (o.parent_ && o.parent_->destroyPending_))
+                continue;
+            std::vector<GameObject*> tree;
+            collectTree(o, tree);
+            for (GameObject* t : tree) {
+                t->destroyPending_ = true;
+                if (!t->destroyStepsRun_)
+                    todo.push_back(t);
+            }
+        }
+        if (todo.empty())
+            break;
+        for (GameObject* o : todo)
+            runDestroySteps(*o);
+    }
+    pendingDestroy_.clear();
+
     // Drop the objects; every reference to them reads as empty from here on.
+    for (auto& o : objects_) {
+        if (!o->destroyPending_ || !o->parent_ || o->parent_->destroyPending_)
+            continue;
+        auto& siblings = o->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
+    }
     std::vector<std::shared_ptr<GameObject>> doomed;
     auto keepEnd = std::stable_partition(objects_.begin(), objects_.end(),
                                          [](const auto& o) { return !o->destroyPending(); });
@@ -281,7 +307,12 @@ const Operations& Runtime::operationsOf(Behaviour& b) {
 }
 
 void Runtime::scheduleCall(Behaviour& owner, std::string_view name, float delay, float rate) {
-    calls_.push_back({owner.weak_from_this(), std::string(name), time_.time_ + delay, rate});
+    if (!std::isfinite(delay))
+        delay = 0;
+    if (!std::isfinite(rate))
+        rate = 0;
+    calls_.push_back(
+        {owner.weak_from_this(), std::string(name), time_.time_ + delay, rate, nextCallId_++});
 }
 
 void Runtime::cancelCalls(const Behaviour& owner, std::string_view name) {
@@ -299,24 +330,32 @@ bool Runtime::hasCall(const Behaviour& owner, std::string_view name) const {
 }
 
 void Runtime::runDelayedCalls() {
-    size_t n = calls_.size();
-    std::vector<size_t> done;
-    for (size_t i = 0; i < n && i < calls_.size(); ++i) {
-        if (calls_[i].due > time_.time_)
-            continue;
-        std::shared_ptr<Behaviour> owner = calls_[i].owner.lock();
+    // The calls due now, earliest first. A call may schedule or cancel calls,
+    // so each one is looked up again by its id before it runs.
+    std::vector<std::pair<double, uint64_t>> due;
+    for (const DelayedCall& c : calls_)
+        if (c.due <= time_.time_ + kTimeEpsilon)
+            due.emplace_back(c.due, c.id);
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, id] : due) {
+        auto it = std::find_if(calls_.begin(), calls_.end(),
+                               [id = id](const DelayedCall& c) { return c.id == id; });
+        if (it == calls_.end())
+            continue; // cancelled by an earlier call
+        std::shared_ptr<Behaviour> owner = it->owner.lock();
+        std::string name = it->name;
         if (!owner || !owner->hasObject()) {
-            calls_[i].rate = -2; // owner gone: drop
+            calls_.erase(it);
             continue;
         }
-        std::string name = calls_[i].name;
-        if (calls_[i].rate > 0)
-            calls_[i].due += calls_[i].rate;
+        // A repeating call moves on to its next time; a one-shot call is no
+        // longer pending while it runs, so it may schedule itself again.
+        if (it->rate > 0)
+            it->due += it->rate;
         else
-            calls_[i].rate = -2;
+            calls_.erase(it);
         owner->call(name);
     }
-    std::erase_if(calls_, [](const DelayedCall& c) { return c.rate == -2 || c.owner.expired(); });
 }
 
 // ---------------- sequences ----------------
@@ -399,10 +438,10 @@ void Runtime::runSequences(bool endOfFrame) {
         } else if (task.state.frame < time_.frame_) {
             switch (task.state.wait) {
             case WaitKind::Scaled:
-                ready = time_.time_ >= task.state.until;
+                ready = time_.time_ >= task.state.until - kTimeEpsilon;
                 break;
             case WaitKind::Real:
-                ready = time_.realtime_ >= task.state.until;
+                ready = time_.realtime_ >= task.state.until - kTimeEpsilon;
                 break;
             case WaitKind::NextFrame:
                 ready = true;
@@ -447,7 +486,9 @@ const SceneInfo* Runtime::sceneByIndex(int buildIndex) const {
     return nullptr;
 }
 
-int Runtime::sceneCountInBuild() const { return static_cast<int>(scenes_.size()); }
+int Runtime::sceneCountInBuild() const {
+    return static_cast<int>(scenes_.size());
+}
 
 void Runtime::LoadScene(std::string_view name) {
     const SceneInfo* s = sceneByName(name);
@@ -457,7 +498,7 @@ void Runtime::LoadScene(std::string_view name) {
                                name));
         return;
     }
-    requestedScene_ = s;
+    requestedScene_ = static_cast<int>(s - scenes_.data());
 }
 
 void Runtime::LoadScene(int buildIndex) {
@@ -468,7 +509,7 @@ void Runtime::LoadScene(int buildIndex) {
                                buildIndex));
         return;
     }
-    requestedScene_ = s;
+    requestedScene_ = static_cast<int>(s - scenes_.data());
 }
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex) {
@@ -504,8 +545,9 @@ bool Runtime::loadSceneNow(std::string_view name) {
                                name));
         return false;
     }
+    SceneInfo next = *s;
     unloadScene();
-    buildScene(*s);
+    buildScene(next);
     return true;
 }
 
@@ -524,6 +566,10 @@ void Runtime::unloadScene() {
 void Runtime::buildScene(const SceneInfo& scene) {
     activeScene_ = {scene.name, scene.buildIndex, {}};
     time_.levelLoadTime_ = time_.time_;
+    if (!scene.build) {
+        log_.error(fmt::format("Scene '{}' has no builder; it loads empty", scene.name));
+        return;
+    }
     BuildScope build(*this);
     scene.build(*this);
 }
@@ -533,8 +579,9 @@ void Runtime::updateAsyncLoads() {
         if (op->done_)
             continue;
         op->progress_ = std::min(0.9f, op->progress_ + 0.3f);
-        if (op->progress_ >= 0.9f && op->allowSceneActivation && !requestedScene_) {
-            requestedScene_ = sceneByName(op->scene_);
+        if (op->progress_ >= 0.9f && op->allowSceneActivation && requestedScene_ < 0) {
+            const SceneInfo* s = sceneByName(op->scene_);
+            requestedScene_ = s ? static_cast<int>(s - scenes_.data()) : -1;
             op->progress_ = 1.0f;
             op->done_ = true;
         }
@@ -544,12 +591,13 @@ void Runtime::updateAsyncLoads() {
 
 void Runtime::switchScene() {
     updateAsyncLoads();
-    if (!requestedScene_)
+    if (requestedScene_ < 0)
         return;
-    const SceneInfo* next = requestedScene_;
-    requestedScene_ = nullptr;
+    // Copied: a builder may register scenes while it runs.
+    SceneInfo next = scenes_[static_cast<size_t>(requestedScene_)];
+    requestedScene_ = -1;
     unloadScene();
-    buildScene(*next);
+    buildScene(next);
 }
 
 // ---------------- the frame ----------------
@@ -589,7 +637,7 @@ void Runtime::fixedStep() {
 }
 
 void Runtime::frame(double realDelta) {
-    if (realDelta < 0)
+    if (!std::isfinite(realDelta) || realDelta < 0)
         realDelta = 0;
     ++time_.frame_;
     input_.latch();

@@ -120,6 +120,8 @@ public:
     void objectActivated(GameObject& object);
     void objectDeactivated(GameObject& object);
     void behaviourAdded(Behaviour& b);
+    // Runs the enable or disable step that a change of `enabled` calls for.
+    void behaviourEnabledChanged(Behaviour& b);
     void startSequence(Behaviour& owner, Sequence sequence);
     void stopSequences(const Behaviour& owner);
     void scheduleCall(Behaviour& owner, std::string_view name, float delay, float rate);
@@ -134,11 +136,15 @@ private:
         std::weak_ptr<Behaviour> owner;
         std::string name;
         double due = 0;
-        float rate = -1; // negative: once
+        float rate = -1; // not positive: once
+        uint64_t id = 0;
     };
 
     void endBuild();
-    void runCreation(GameObject& object);
+    // Runs the creation and enable steps an active object's behaviours still need.
+    void bringUp(GameObject& object);
+    void sendEnable(Behaviour& b);
+    void sendDisable(Behaviour& b);
     void startPass();
     void fixedStep();
     void runDelayedCalls();
@@ -150,7 +156,7 @@ private:
     void buildScene(const SceneInfo& scene);
     void updateAsyncLoads();
     void collectTree(GameObject& root, std::vector<GameObject*>& out);
-    void finalizeDestroy(GameObject& object);
+    void runDestroySteps(GameObject& object);
 
     Time time_;
     Log log_;
@@ -169,11 +175,13 @@ private:
 
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<DelayedCall> calls_;
+    uint64_t nextCallId_ = 1;
     std::map<std::string, Operations, std::less<>> operationCache_;
 
     std::vector<SceneInfo> scenes_;
     SceneInfo activeScene_;
-    const SceneInfo* requestedScene_ = nullptr;
+    // Index into scenes_ of the scene to switch to at the end of the frame, or -1.
+    int requestedScene_ = -1;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     std::shared_ptr<StderrSink> stderrSink_;
 };

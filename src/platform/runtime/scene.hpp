@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime/errors.hpp"
 #include "platform/runtime/math.hpp"
 
 namespace berm {
@@ -30,7 +31,12 @@ public:
     const std::string& name() const { return name_; }
     bool valid() const { return bool(build_); }
     explicit operator bool() const { return valid(); }
-    GameObject& build(Runtime& runtime) const { return (*build_)(runtime); }
+    // Builds one instance; an unset template is a content fault (MissingReference).
+    GameObject& build(Runtime& runtime) const {
+        if (!build_ || !*build_)
+            throw MissingReference("empty reference to Template");
+        return (*build_)(runtime);
+    }
 
 private:
     std::string name_;

@@ -14,7 +14,8 @@ public:
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return kFixedDeltaTime; }
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Negative or NaN counts as 0.
+    void setTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
     // Scaled seconds since start; during a physics step, the time of that step.
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
     double unscaledTime() const { return realtime_; }
@@ -42,7 +43,8 @@ private:
     double levelLoadTime_ = 0;
     long frame_ = 0;
     bool inFixedStep_ = false;
-    Clock::time_point startDate_ = Clock::time_point(std::chrono::seconds(1798761600)); // 2027-01-01
+    Clock::time_point startDate_ =
+        Clock::time_point(std::chrono::seconds(1798761600)); // 2027-01-01
 };
 
 } // namespace berm
