@@ -1,0 +1,1 @@
+#include "bike/pedal_controls.hpp"

@@ -1,0 +1,40 @@
+#pragma once
+// The bike camera rig: while enabled, it flies `steeringCamera` behind and
+// above `cameraTarget` (the chase view), looking a little ahead of the bike.
+#include "platform/runtime/effects_camera.hpp"
+#include "platform/runtime/object.hpp"
+
+namespace berm {
+
+class BikeCameraRig;
+template <> struct RefTypeName<BikeCameraRig> {
+    static const char* name() { return "BikeCameraRig"; }
+};
+
+class BikeCameraRig : public Behaviour {
+public:
+    // ---- editor surface ----
+    Ref<Camera> steeringCamera;  // the camera it moves
+    Ref<Transform> cameraTarget; // what it follows
+    float distance = 4.5f;       // metres behind the target
+    float height = 1.8f;         // metres above the target
+    float lookAhead = 2.0f;      // metres ahead of the target it looks at
+    float lookHeight = 0.8f;     // height of that point above the target
+    float followRate = 6;        // per second: how fast it closes on its place
+    float turnRate = 8;          // per second: how fast it turns to the look point
+
+    // Puts the camera on its place at once (after a reset or a cut).
+    void snap();
+    // Where the camera wants to be, and the point it looks at, for the target's pose.
+    Vec3 desiredPosition() const;
+    Vec3 lookPoint() const;
+
+    void OnEnable() override { snapNext_ = true; }
+    void LateUpdate() override;
+    void listOperations(Operations& ops) override;
+
+private:
+    bool snapNext_ = true;
+};
+
+} // namespace berm

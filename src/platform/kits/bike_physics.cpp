@@ -1,0 +1,377 @@
+#include "platform/kits/bike_physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/kits/rider_input_hub.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/primitive_colliders.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace berm {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kMsToKmh = 3.6f;
+// Physics steps between two searches for a hub when none drives the bike.
+constexpr int kHubSearchInterval = 25;
+
+bool finite(float v) {
+    return std::isfinite(v);
+}
+
+float safe(float v, float lo, float hi) {
+    return finite(v) ? std::clamp(v, lo, hi) : 0.0f;
+}
+
+// `v` with its component along the unit vector `n` removed, normalised; `fallback` when that
+// leaves nothing.
+Vec3 flatten(const Vec3& v, const Vec3& n, const Vec3& fallback) {
+    Vec3 f = v - n * glm::dot(v, n);
+    float len = glm::length(f);
+    return len > 1e-4f ? f / len : fallback;
+}
+
+} // namespace
+
+Rigidbody* BikePhysics::body() const {
+    return hasObject() ? gameObject().getComponent<Rigidbody>() : nullptr;
+}
+
+RiderInputHub* BikePhysics::hub() const {
+    if (!hasObject())
+        return nullptr;
+    if (auto* own = gameObject().getComponent<RiderInputHub>())
+        if (own->currentBicycle.empty() || own->currentBicycle.get() == this)
+            return own;
+    if (RiderInputHub* set = controlHub.get())
+        return set;
+    if (RiderInputHub* cached = cachedHub_.get(); cached && cached->currentBicycle.get() == this)
+        return cached;
+    cachedHub_.reset();
+    if (hubSearchWait_ > 0) {
+        --hubSearchWait_;
+        return nullptr;
+    }
+    for (RiderInputHub* h : runtime().findObjectsOfType<RiderInputHub>(true))
+        if (h->currentBicycle.get() == this) {
+            cachedHub_ = h->ref<RiderInputHub>();
+            return h;
+        }
+    hubSearchWait_ = kHubSearchInterval;
+    return nullptr;
+}
+
+float BikePhysics::forwardSpeed() const {
+    Rigidbody* rb = body();
+    if (!rb)
+        return 0;
+    Vec3 heading = flatten(rb->rotation() * kForward, kUp, kForward);
+    return glm::dot(rb->velocity(), heading);
+}
+
+float BikePhysics::leanAngle() const {
+    Quat q = hasObject() ? transform().rotation() : identityRotation();
+    Vec3 heading = flatten(q * kForward, kUp, kForward);
+    Vec3 side = glm::cross(kUp, heading);
+    Vec3 up = q * kUp;
+    return std::atan2(glm::dot(up, side), glm::dot(up, kUp)) * kRad2Deg;
+}
+
+float BikePhysics::activePower() const {
+    float p = AI ? AILegsPower : LegsPower;
+    return finite(p) ? std::max(p, 0.0f) : 0.0f;
+}
+
+// ---------------- lifecycle ----------------
+
+void BikePhysics::Awake() {
+    Rigidbody* rb = body();
+    if (!rb)
+        rb = &gameObject().addComponent<Rigidbody>();
+    rb->setMass(tuning.mass);
+    rb->setAngularDrag(tuning.angularDrag);
+    rb->setMaxAngularVelocity(tuning.maxAngularVelocity);
+    rb->setCenterOfMass(Vec3(0, tuning.centreOfMassHeight, 0));
+}
+
+void BikePhysics::Start() {
+    startPosition_ = transform().position();
+    startRotation_ = transform().rotation();
+    hasStart_ = true;
+}
+
+void BikePhysics::listOperations(Operations& ops) {
+    ops.add("restartInPlace", &BikePhysics::restartInPlace);
+    ops.add("restartAtStart", &BikePhysics::restartAtStart);
+}
+
+// ---------------- restarts ----------------
+
+void BikePhysics::standUpright(const Vec3& position, const Vec3& heading) {
+    Quat q = lookRotation(flatten(heading, kUp, kForward), kUp);
+    steer_ = 0;
+    frontWheel.grounded = rearWheel.grounded = false;
+    if (Rigidbody* rb = body()) {
+        rb->setPosition(position);
+        rb->setRotation(q);
+        rb->setVelocity(Vec3(0));
+        rb->setAngularVelocity(Vec3(0));
+    } else {
+        transform().setPosition(position);
+        transform().setRotation(q);
+    }
+}
+
+void BikePhysics::restartInPlace() {
+    // Lifted a little so the wheels come down onto the ground rather than into it.
+    standUpright(transform().position() + kUp * 0.1f, transform().forward());
+}
+
+void BikePhysics::restartAtStart() {
+    if (!hasStart_)
+        Start();
+    standUpright(startPosition_, startRotation_ * kForward);
+}
+
+// ---------------- the physics step ----------------
+
+BikePhysics::Controls BikePhysics::readControls(float dt) {
+    Controls c;
+    RiderInputHub* h = hub();
+    if (!h)
+        return c;
+    if (h->takeReverseToggle())
+        isReverseOn = !isReverseOn;
+    float vertical = safe(h->Vertical, -1e6f, 1e6f);
+    if (vertical > 0) {
+        (isReverseOn ? c.reverse : c.pedal) = std::min(vertical, 1.0f);
+    } else {
+        c.braking = std::min(-vertical, 1.0f);
+    }
+    if (h->rearBrakeOn)
+        c.braking = 1;
+    c.steer = safe(h->Horizontal, -1, 1);
+    c.shiftForward = safe(h->VerticalMassShift, -1, 1);
+    c.shiftSide = safe(h->HorizontalMassShift, -1, 1);
+
+    // The bars turn towards the asked angle at a limited rate; the angle shrinks with speed.
+    float speed = std::abs(forwardSpeed());
+    float limit = lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle, speed / 15.0f);
+    steer_ = approach(steer_, c.steer * limit, tuning.steerRate * dt);
+    return c;
+}
+
+void BikePhysics::runWheel(BikeWheel& wheel, Rigidbody& rb, float dt) {
+    PhysicsWorld* world = PhysicsWorld::of(runtime());
+    Quat q = rb.rotation();
+    Vec3 up = q * kUp;
+    Vec3 mount = rb.position() + q * wheel.mount;
+    float reach = std::max(wheel.travel, 0.0f) + std::max(wheel.radius, 0.01f);
+    std::optional<PhysicsWorld::RayContact> hit;
+    if (world)
+        hit = world->castRay(mount, mount - up * reach, static_cast<const Rigidbody*>(&rb));
+    if (!hit) {
+        wheel.grounded = false;
+        wheel.compression = 0;
+        return;
+    }
+    float length = hit->fraction * reach;
+
+    float compression = std::clamp(reach - length, 0.0f, wheel.travel);
+    float rate = (compression - (wheel.grounded ? wheel.compression : compression)) / dt;
+    wheel.grounded = true;
+    wheel.compression = compression;
+    wheel.contactPoint = hit->point;
+    wheel.contactNormal = hit->normal;
+    // Spring and damper along the frame's up, never pulling the wheel onto the ground.
+    float force = std::max(0.0f, wheel.spring * compression + wheel.damper * rate);
+    // A wheel bottomed out takes the rest of the impact as a stiff bump stop.
+    if (reach - length > wheel.travel) {
+        float over = reach - length - wheel.travel;
+        force += wheel.spring * 10 * over;
+    }
+    rb.AddForceAtPosition(up * force, mount);
+}
+
+void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
+    if (!grounded())
+        return;
+    Vec3 n = normalized(frontWheel.contactNormal * float(frontWheel.grounded) +
+                        rearWheel.contactNormal * float(rearWheel.grounded));
+    if (!(glm::length(n) > 0.5f))
+        n = kUp;
+    Quat q = rb.rotation();
+    Vec3 heading = flatten(q * kForward, n, flatten(q * kForward, kUp, kForward));
+    Vec3 side = glm::cross(n, heading);
+    Vec3 v = rb.velocity();
+    float vf = glm::dot(v, heading);
+    float m = rb.mass();
+    float share = (float(frontWheel.grounded) + float(rearWheel.grounded)) * 0.5f;
+    float gripDv = tuning.grip * kGravity * dt * share;
+
+    float dv = 0;
+    if (!crashed) {
+        float power = activePower();
+        if (c.pedal > 0)
+            dv += power * c.pedal / std::max(std::abs(vf), tuning.minPowerSpeed) / m * dt;
+        if (c.reverse > 0 && vf > -tuning.reverseMaxSpeed) {
+            float taper = clamp01((tuning.reverseMaxSpeed + vf) / tuning.reverseMaxSpeed);
+            dv -= power * c.reverse / tuning.minPowerSpeed / m * dt * taper;
+        }
+    }
+    // Rolling resistance and brake act against the motion and never turn it round.
+    float resist = tuning.rollingResistance * kGravity * dt;
+    if (c.braking > 0)
+        resist += std::min(tuning.brakeDeceleration, tuning.grip * kGravity) * c.braking * dt *
+                  (rearWheel.grounded ? 1.0f : 0.0f);
+    float rolling = vf + dv;
+    dv -= std::clamp(rolling, -resist, resist);
+    rb.AddForce(heading * dv, ForceMode::VelocityChange);
+
+    // Tyres hold the bike on its line: the sideways slide is taken out up to the grip.
+    float vs = glm::dot(v, side);
+    rb.AddForce(side * std::clamp(-vs, -gripDv, gripDv), ForceMode::VelocityChange);
+
+    // The turn rate follows the bars, as far as the grip allows.
+    float yawTarget = 0;
+    if (!crashed) {
+        yawTarget = vf * std::tan(steer_ * kDeg2Rad) / std::max(tuning.wheelbase, 0.1f);
+        float maxYaw = 0.9f * tuning.grip * kGravity / std::max(std::abs(vf), 1.0f);
+        yawTarget = std::clamp(yawTarget, -maxYaw, maxYaw);
+    }
+    float yawNow = glm::dot(rb.angularVelocity(), n);
+    float yawDv = (yawTarget - yawNow) * std::min(1.0f, tuning.yawResponse * dt) * share;
+    rb.AddTorque(n * yawDv, ForceMode::VelocityChange);
+}
+
+void BikePhysics::keepUpright(Rigidbody& rb, const Controls& c, float dt) {
+    Quat q = rb.rotation();
+    Vec3 heading = flatten(q * kForward, kUp, kForward);
+    Vec3 side = glm::cross(kUp, heading);
+    Vec3 up = q * kUp;
+    float lean = std::atan2(glm::dot(up, side), glm::dot(up, kUp));
+    // Lean into the turn as far as the turn rate asks, plus the rider's sideways shift.
+    float target = 0;
+    if (grounded()) {
+        float yaw = glm::dot(rb.angularVelocity(), kUp);
+        float vf = glm::dot(rb.velocity(), heading);
+        target = std::atan(vf * yaw / kGravity);
+    }
+    target += c.shiftSide * tuning.massShiftLean * kDeg2Rad;
+    float maxLean = tuning.maxLean * kDeg2Rad;
+    target = std::clamp(target, -maxLean, maxLean);
+    // Leaning right is a turn about -heading.
+    float leanRate = -glm::dot(rb.angularVelocity(), heading);
+    float wantRate = (target - lean) * tuning.uprightStiffness;
+    float change = (wantRate - leanRate) * std::min(1.0f, tuning.uprightResponse * dt);
+    rb.AddTorque(heading * -change, ForceMode::VelocityChange);
+}
+
+void BikePhysics::tipOver(Rigidbody& rb) {
+    // Left to itself a bike pivots on its tyres' line: gravity pulls the lean further.
+    Quat q = rb.rotation();
+    Vec3 heading = flatten(q * kForward, kUp, kForward);
+    Vec3 side = glm::cross(kUp, heading);
+    Vec3 up = q * kUp;
+    float lean = std::atan2(glm::dot(up, side), glm::dot(up, kUp));
+    float torque = rb.mass() * kGravity * tuning.centreOfMassHeight * std::sin(lean);
+    rb.AddTorque(heading * -torque);
+}
+
+void BikePhysics::placeCentreOfMass(Rigidbody& rb, const Controls& c) {
+    Vec3 com(0, tuning.centreOfMassHeight, 0);
+    if (Transform* marker = CoM.get())
+        com += marker->localPosition();
+    com += Vec3(c.shiftSide, 0, c.shiftForward) * tuning.massShiftReach;
+    rb.setCenterOfMass(finiteOr(com, Vec3(0, tuning.centreOfMassHeight, 0)));
+}
+
+void BikePhysics::FixedUpdate() {
+    Rigidbody* rb = body();
+    if (!rb) {
+        bikeSpeed = 0;
+        return;
+    }
+    float dt = runtime().time().fixedDeltaTime();
+
+    if (RiderInputHub* h = hub()) {
+        if (h->fullRestartBike) {
+            restartAtStart();
+        } else if (h->restartBike) {
+            restartInPlace();
+        }
+        h->restartBike = false;
+        h->fullRestartBike = false;
+    }
+
+    Controls c = readControls(dt);
+    if (rb->isKinematic()) {
+        frontWheel.grounded = rearWheel.grounded = false;
+        bikeSpeed = 0;
+        return;
+    }
+
+    bool stunt = stuntIsOn();
+    if (!stunt)
+        placeCentreOfMass(*rb, c);
+    runWheel(frontWheel, *rb, dt);
+    runWheel(rearWheel, *rb, dt);
+    drive(*rb, c, dt);
+    if (!crashed && !stunt)
+        keepUpright(*rb, c, dt);
+    else if (grounded())
+        tipOver(*rb);
+
+    // Air resistance grows with the square of the speed.
+    Vec3 v = rb->velocity();
+    float speed = magnitude(v);
+    float air = std::max(airRes, 0.0f) * tuning.airCoefficient * speed * speed;
+    if (speed > 1e-3f && finite(air))
+        rb->AddForce(-v / speed * std::min(air * dt / rb->mass(), speed),
+                     ForceMode::VelocityChange);
+
+    bikeSpeed = magnitude(rb->velocity()) * kMsToKmh;
+}
+
+void BikePhysics::LateUpdate() {
+    float speed = forwardSpeed();
+    float dt = runtime().time().deltaTime();
+    Quat q = transform().rotation();
+    for (BikeWheel* w : {&frontWheel, &rearWheel}) {
+        float r = std::max(w->radius, 0.01f);
+        w->spin = wrap(w->spin + speed / r * kRad2Deg * dt, 360);
+        Transform* visual = w->visual.get();
+        if (!visual)
+            continue;
+        float drop = w->grounded ? w->travel - w->compression : w->travel;
+        visual->setPosition(transform().transformPoint(w->mount - kUp * drop));
+        float turn = w == &frontWheel ? steer_ : 0;
+        visual->setRotation(q * Euler(0, turn, 0) * Euler(w->spin, 0, 0));
+    }
+    if (Transform* bars = handlebars.get())
+        bars->setLocalRotation(Euler(0, steer_, 0));
+}
+
+// ---------------- a ready bicycle ----------------
+
+GameObject& makeBicycle(Runtime& runtime, std::string name, const Vec3& position, float heading,
+                        Transform* parent) {
+    Runtime::BuildScope build(runtime);
+    GameObject& bike = runtime.createObject(std::move(name), parent);
+    bike.transform().setPosition(position);
+    bike.transform().setRotation(Euler(0, heading, 0));
+    bike.addComponent<Rigidbody>();
+    // The frame with its rider: a box clear of the ground at rest whose extent
+    // also gives the body its turning inertia.
+    auto& frame = bike.addComponent<BoxCollider>();
+    frame.center = Vec3(0, 1.0f, 0);
+    frame.size = Vec3(0.5f, 1.3f, 1.6f);
+    bike.addComponent<BikePhysics>();
+    return bike;
+}
+
+} // namespace berm

@@ -1,0 +1,33 @@
+#include "platform/physics/collider.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/physics_scene.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace berm {
+
+ColliderLink::ColliderLink() = default;
+
+ColliderLink::~ColliderLink() {
+    if (object)
+        if (auto s = scene.lock())
+            s->world.removeCollisionObject(object.get());
+}
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (!hasObject())
+        return nullptr;
+    return gameObject().getComponentInParent<Rigidbody>();
+}
+
+void Collider::Awake() {
+    if (PhysicsWorld* world = PhysicsWorld::of(runtime()))
+        world->enroll(*this);
+}
+
+} // namespace berm

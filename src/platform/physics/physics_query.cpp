@@ -1,0 +1,143 @@
+// Ray casts, and finding the collider behind a Bullet object.
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/bullet_convert.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_scene.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace berm {
+
+namespace {
+
+// Rays longer than this are cut to it; Bullet's ray test needs a finite end.
+constexpr float kRayReach = 1e5f;
+
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+struct ClosestSolidRay : btCollisionWorld::ClosestRayResultCallback {
+    ClosestSolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
+        : ClosestRayResultCallback(from, to), ignore(ignore) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o || o == ignore ||
+            (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorld) override {
+        // For a body's compound the child shape's index comes as the triangle index.
+        childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+    }
+
+    const btCollisionObject* ignore;
+    int childIndex = -1;
+};
+
+} // namespace
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
+    if (!object || !object->getUserPointer())
+        return nullptr;
+    switch (object->getUserIndex()) {
+    case kOwnerCollider:
+        return static_cast<Collider*>(object->getUserPointer());
+    case kOwnerBody: {
+        const auto& children = static_cast<Rigidbody*>(object->getUserPointer())->link().children;
+        if (children.empty())
+            return nullptr;
+        if (childIndex < 0 || childIndex >= static_cast<int>(children.size()))
+            childIndex = 0;
+        return children[static_cast<size_t>(childIndex)].collider;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+std::optional<PhysicsWorld::RayContact>
+PhysicsWorld::castRay(const Vec3& from, const Vec3& to, const btCollisionObject* ignore) const {
+    ClosestSolidRay ray(toBt(from), toBt(to), ignore);
+    scene_->world.rayTest(toBt(from), toBt(to), ray);
+    if (!ray.hasHit())
+        return std::nullopt;
+    RayContact hit;
+    hit.point = fromBt(ray.m_hitPointWorld);
+    hit.normal = normalized(fromBt(ray.m_hitNormalWorld));
+    hit.fraction = ray.m_closestHitFraction;
+    hit.object = ray.m_collisionObject;
+    hit.collider = colliderOf(ray.m_collisionObject, ray.childIndex);
+    return hit;
+}
+
+std::optional<PhysicsWorld::RayContact> PhysicsWorld::castRay(const Vec3& from, const Vec3& to,
+                                                              const Rigidbody* ignore) const {
+    return castRay(
+        from, to,
+        static_cast<const btCollisionObject*>(ignore ? ignore->link().body.get() : nullptr));
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
+                                                float maxDistance) {
+    if (!finite(origin) || !finite(direction) || std::isnan(maxDistance) || maxDistance <= 0)
+        return std::nullopt;
+    float length = glm::length(direction);
+    if (length < 1e-8f)
+        return std::nullopt;
+    float reach = std::min(maxDistance, kRayReach);
+    Vec3 dir = direction / length;
+    synchronize();
+    auto hit = castRay(origin, origin + dir * reach, nullptr);
+    if (!hit || !hit->collider)
+        return std::nullopt;
+    RaycastHit out;
+    out.point = hit->point;
+    out.normal = hit->normal;
+    out.distance = hit->fraction * reach;
+    out.collider = hit->collider;
+    out.rigidbody = hit->collider->link().body;
+    return out;
+}
+
+std::optional<RaycastHit> Raycast(Runtime& runtime, const Vec3& origin, const Vec3& direction,
+                                  float maxDistance) {
+    PhysicsWorld* world = PhysicsWorld::of(runtime);
+    if (!world)
+        return std::nullopt;
+    return world->raycast(origin, direction, maxDistance);
+}
+
+GameObject& Collision::gameObject() const {
+    if (!collider)
+        throw MissingReference("collision without a collider");
+    return collider->gameObject();
+}
+
+Transform& Collision::transform() const {
+    if (rigidbody)
+        return rigidbody->transform();
+    return gameObject().transform();
+}
+
+GameObject& RaycastHit::gameObject() const {
+    if (!collider)
+        throw MissingReference("ray hit without a collider");
+    return collider->gameObject();
+}
+
+Transform& RaycastHit::transform() const {
+    if (rigidbody)
+        return rigidbody->transform();
+    return gameObject().transform();
+}
+
+} // namespace berm

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "platform/kits/bike_camera_rig.hpp"
+#include "platform/runtime/headless.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace berm {
+namespace {
+
+class BikeCameraRigTest : public ::testing::Test {
+protected:
+    BikeCameraRigTest() : run_(rt_) {
+        cam_ = &rt_.createObject("steeringCam").addComponent<Camera>();
+        target_ = &rt_.createObject("body").transform();
+        rig_ = &rt_.createObject("rig").addComponent<BikeCameraRig>();
+        rig_->steeringCamera = cam_->ref<Camera>();
+        rig_->cameraTarget = target_->ref();
+    }
+    Runtime rt_;
+    HeadlessRunner run_;
+    Camera* cam_;
+    Transform* target_;
+    BikeCameraRig* rig_;
+};
+
+TEST_F(BikeCameraRigTest, SitsBehindAndAboveLookingAhead) {
+    target_->setPosition(Vec3(10, 0, 0));
+    target_->setRotation(Euler(0, 90, 0)); // facing +X
+    run_.frames(1);
+    Vec3 p = cam_->transform().position();
+    EXPECT_NEAR(p.x, 10 - rig_->distance, 1e-4f);
+    EXPECT_NEAR(p.y, rig_->height, 1e-4f);
+    EXPECT_NEAR(p.z, 0, 1e-4f);
+    EXPECT_GT(cam_->transform().forward().x, 0.9f);
+}
+
+TEST_F(BikeCameraRigTest, ChasesAMovingTarget) {
+    run_.frames(1);
+    for (int i = 0; i < 120; ++i) {
+        target_->setPosition(target_->position() + Vec3(0, 0, 0.2f)); // 12 m/s
+        run_.frames(1);
+    }
+    Vec3 behind = target_->position() - Vec3(0, 0, rig_->distance);
+    // Following lags a little but stays on the chase line.
+    EXPECT_NEAR(cam_->transform().position().x, 0, 1e-3f);
+    EXPECT_NEAR(cam_->transform().position().z, behind.z, 3.0f);
+    EXPECT_LT(cam_->transform().position().z, target_->position().z);
+}
+
+TEST_F(BikeCameraRigTest, DisabledRigLeavesTheCamera) {
+    run_.frames(1);
+    rig_->setEnabled(false);
+    Vec3 before = cam_->transform().position();
+    target_->setPosition(Vec3(50, 0, 50));
+    run_.frames(10);
+    EXPECT_EQ(cam_->transform().position(), before);
+    // Enabled again it cuts straight to its place.
+    rig_->setEnabled(true);
+    run_.frames(1);
+    EXPECT_NEAR(distance(cam_->transform().position(), rig_->desiredPosition()), 0, 1e-4f);
+}
+
+TEST_F(BikeCameraRigTest, MissingCameraOrTargetDoesNothing) {
+    run_.frames(1);
+    Vec3 placed = cam_->transform().position();
+    target_->gameObject().destroy();
+    run_.frames(3);
+    EXPECT_TRUE(rig_->cameraTarget.empty());
+    EXPECT_EQ(cam_->transform().position(), placed);
+    rig_->steeringCamera.reset();
+    run_.frames(2);
+    SUCCEED();
+}
+
+} // namespace
+} // namespace berm

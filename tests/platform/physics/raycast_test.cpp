@@ -1,0 +1,104 @@
+#include <cmath>
+
+#include "physics_scene_fixture.hpp"
+
+using namespace berm;
+using berm::testing::PhysicsFixture;
+
+namespace {
+
+// A trigger volume in front of a solid wall, both across the +Z axis.
+class RaycastTest : public PhysicsFixture {
+protected:
+    RaycastTest()
+        : zone(makeTrigger("Zone", {0, 0, 5}, Vec3(2))), wall(runtime.createObject("Wall")) {
+        wall.transform().setPosition({0, 0, 10});
+        wall.addComponent<BoxCollider>().size = {4, 4, 1};
+        wall.setTag("street");
+    }
+    GameObject& zone;
+    GameObject& wall;
+};
+
+} // namespace
+
+TEST_F(RaycastTest, RaySkipsTheTriggerAndHitsTheBoxBehind) {
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->gameObject(), &wall);
+    EXPECT_EQ(hit->collider->tag(), "street");
+    EXPECT_EQ(hit->rigidbody, nullptr);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-4f);
+    // The free function goes through the runtime's world.
+    auto again = Raycast(runtime, {0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->collider, hit->collider);
+}
+
+TEST_F(RaycastTest, MissesAndBadRays) {
+    struct Case {
+        const char* what;
+        Vec3 origin, direction;
+        float maxDistance;
+    } cases[] = {
+        {"too short", {0, 0, 0}, {0, 0, 1}, 9},
+        {"pointing away", {0, 0, 0}, {0, 0, -1}, PhysicsWorld::kInfiniteDistance},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, 100},
+        {"not a number", {std::nanf(""), 0, 0}, {0, 0, 1}, 100},
+        {"negative distance", {0, 0, 0}, {0, 0, 1}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(world.raycast(c.origin, c.direction, c.maxDistance)) << c.what;
+    // A long unnormalised direction still measures distance in metres.
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 50}, 9.6f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, SeesChangesMadeSinceTheLastStep) {
+    // A collider added this frame, one disabled and one moved are seen at once.
+    GameObject& post = runtime.createObject("Post");
+    post.transform().setPosition({0, 0, 3});
+    post.addComponent<SphereCollider>().radius = 0.5f;
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->gameObject(), &post);
+
+    post.transform().setPosition({0, 0, 7});
+    hit = world.raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 6.5f, 1e-3f);
+
+    post.getComponent<SphereCollider>()->setEnabled(false);
+    hit = world.raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->gameObject(), &wall);
+
+    wall.setActive(false);
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(RaycastTest, HitOnABodyNamesTheChildColliderAndTheBody) {
+    GameObject& bike = makeBox("Bike", {3, 0, 0}, {1, 1, 1});
+    bike.getComponent<Rigidbody>()->setUseGravity(false);
+    GameObject& rider = runtime.createObject("RiderHead", &bike.transform());
+    rider.transform().setLocalPosition({0, 2, 0});
+    rider.addComponent<SphereCollider>().radius = 0.3f;
+    step();
+    auto head = world.raycast({3, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(&head->gameObject(), &rider);
+    EXPECT_EQ(head->rigidbody, bike.getComponent<Rigidbody>());
+    EXPECT_EQ(&head->transform(), &bike.transform());
+    EXPECT_NEAR(head->point.y, 2.3f, 1e-3f);
+    auto frame = world.raycast({3, 0, -5}, {0, 0, 1});
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(&frame->gameObject(), &bike);
+}
+
+TEST(RaycastWithoutWorld, FindsNothing) {
+    Runtime runtime;
+    EXPECT_FALSE(Raycast(runtime, {0, 0, 0}, {0, 0, 1}));
+}
