@@ -77,7 +77,7 @@ TEST(AppOpenAd, AFailedLoadClearsIsLoaded) {
     AdRig g;
     g.startReady();
     waitAppOpenLoaded(g);
-    g.options().admob.appOpen.loadError = berm::sdk::ErrorSpec{2, "Network error."};
+    g.options().admob.appOpen.loadError = berm::sdk::ErrorConfig{2, "Network error."};
     g.admob->RequestNewAppOpenAd();
     g.run.frames(3);
     // Fault mended: the flag used to stay true with no ad held.

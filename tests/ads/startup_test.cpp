@@ -83,7 +83,7 @@ TEST(AdStartup, ConsentOutcomes) {
         o.consent.consentRequired = c.required;
         o.consent.formAction = c.action;
         if (c.updateError)
-            o.consent.updateError = berm::sdk::ErrorSpec{1, "offline"};
+            o.consent.updateError = berm::sdk::ErrorConfig{1, "offline"};
         AdRig g(o);
         if (c.stored != ConsentStatus::Unknown)
             g.rt.prefs().SetInt(berm::sdk::ump::ConsentService::kStatusKey,

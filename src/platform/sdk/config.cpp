@@ -30,7 +30,7 @@ public:
         read(l, "frames", out.frames, at + key + ".");
         read(l, "seconds", out.seconds, at + key + ".");
     }
-    void error(const json& j, const char* key, std::optional<ErrorSpec>& out,
+    void error(const json& j, const char* key, std::optional<ErrorConfig>& out,
                const std::string& at) {
         if (!j.is_object() || !j.contains(key))
             return;
@@ -41,7 +41,7 @@ public:
         }
         if (!e.is_object())
             return fail(at + key);
-        ErrorSpec given;
+        ErrorConfig given;
         read(e, "code", given.code, at + key + ".");
         read(e, "message", given.message, at + key + ".");
         out = given;

@@ -31,19 +31,19 @@ struct UserAction {
 
 // An error the service reports. Codes follow the first network's: 0 internal,
 // 1 invalid request, 2 network error, 3 no fill.
-struct ErrorSpec {
+struct ErrorConfig {
     int code = 0;
     std::string message;
 };
 
 // One ad format of one network.
 struct FormatConfig {
-    bool fill = true;                     // false: the load reports "No fill." (code 3)
-    Latency latency{};                    // from the load call to its outcome
-    std::optional<ErrorSpec> loadError;   // reported instead of an ad (wins over fill)
-    bool emptyOutcome = false;            // the load reports neither an ad nor an error
-    std::optional<ErrorSpec> showFailure; // a show reports this failure instead of showing
-    UserAction user{};                    // what the user does with a shown ad
+    bool fill = true;                       // false: the load reports "No fill." (code 3)
+    Latency latency{};                      // from the load call to its outcome
+    std::optional<ErrorConfig> loadError;   // reported instead of an ad (wins over fill)
+    bool emptyOutcome = false;              // the load reports neither an ad nor an error
+    std::optional<ErrorConfig> showFailure; // a show reports this failure instead of showing
+    UserAction user{};                      // what the user does with a shown ad
     // A rewarded ad earns its reward once it has been on screen this long (real
     // time); a manual close before that counts as a skip.
     double rewardAfterSeconds = 5;
@@ -66,8 +66,8 @@ struct ConsentConfig {
     // "not required" on the first update).
     bool consentRequired = true;
     Latency updateLatency{};
-    std::optional<ErrorSpec> updateError; // the information update fails
-    std::optional<ErrorSpec> formError;   // the form cannot be loaded
+    std::optional<ErrorConfig> updateError; // the information update fails
+    std::optional<ErrorConfig> formError;   // the form cannot be loaded
     // What the simulated player does with the consent panel.
     enum class FormAction { Manual, Accept, Decline, Dismiss };
     FormAction formAction = FormAction::Manual;
@@ -76,7 +76,7 @@ struct ConsentConfig {
 
 struct LumenConfig {
     Latency initLatency{};
-    std::optional<ErrorSpec> initError; // code is the index of the initialisation error
+    std::optional<ErrorConfig> initError; // code is the index of the initialisation error
     bool supported = true;
     FormatConfig placement{}; // every placement without an entry below
     std::map<std::string, FormatConfig> placements;

@@ -85,7 +85,7 @@ TEST_F(AdmobTest, LoadOutcomesFollowTheConfiguration) {
         {"no fill", [](auto& c, auto&) { c.fill = false; }, "unit", false, 3, "No fill."},
         {"load error",
          [](auto& c, auto&) {
-             c.loadError = sdk::ErrorSpec{0, "Internal error."};
+             c.loadError = sdk::ErrorConfig{0, "Internal error."};
          },
          "unit", false, 0, "Internal error."},
         {"empty outcome", [](auto& c, auto&) { c.emptyOutcome = true; }, "unit", false, -1, ""},
@@ -186,7 +186,7 @@ TEST_F(AdmobTest, AShownInterstitialIsOnTheOverlayAndIsUsedUp) {
 }
 
 TEST_F(AdmobTest, ShowFailuresAndABusyOverlayReportFailedContent) {
-    options().admob.appOpen.showFailure = sdk::ErrorSpec{0, "The app is in the background."};
+    options().admob.appOpen.showFailure = sdk::ErrorConfig{0, "The app is in the background."};
     auto appOpen = load<AppOpenAd>();
     auto first = load<InterstitialAd>();
     auto second = load<InterstitialAd>();

@@ -7,7 +7,7 @@ namespace {
 
 using namespace sdk::ump;
 using sdk::ConsentConfig;
-using sdk::ErrorSpec;
+using sdk::ErrorConfig;
 
 class ConsentTest : public SdkTest {
 protected:
@@ -91,7 +91,7 @@ TEST_F(ConsentTest, ThePlayersAnswerToThePanel) {
 }
 
 TEST_F(ConsentTest, ErrorsReachTheCallbacks) {
-    options().consent.updateError = ErrorSpec{2, "Network error."};
+    options().consent.updateError = ErrorConfig{2, "Network error."};
     auto u = update();
     frames(1);
     ASSERT_TRUE(u->error);
@@ -99,7 +99,7 @@ TEST_F(ConsentTest, ErrorsReachTheCallbacks) {
     EXPECT_EQ(ConsentInformation::GetConsentStatus(), ConsentStatus::Unknown);
 
     options().consent.updateError.reset();
-    options().consent.formError = ErrorSpec{1, "The form could not be loaded."};
+    options().consent.formError = ErrorConfig{1, "The form could not be loaded."};
     update();
     frames(1);
     auto f = showIfRequired();

@@ -55,7 +55,7 @@ TEST_F(LumenTest, InitialisationOutcomes) {
         {"empty game id", [](auto&) {}, "", "init failed INVALID_ARGUMENT The game ID is empty."},
         {"configured error",
          [](auto& c) {
-             c.initError = sdk::ErrorSpec{3, "blocked"};
+             c.initError = sdk::ErrorConfig{3, "blocked"};
          },
          "game-1", "init failed AD_BLOCKER_DETECTED blocked"},
         {"unsupported", [](auto& c) { c.supported = false; }, "game-1",
