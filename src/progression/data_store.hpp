@@ -1,6 +1,7 @@
 #pragma once
 // The coin wallet of a scene: the spendable balance "TotalScore", the coins
-// earned since the wallet was created, and the resets left in a stunt level.
+// earned since the wallet was created, the resets left in a stunt level, and
+// the health kits, grenades and spin turns the player holds.
 #include "platform/runtime/object.hpp"
 
 class Data_Store : public berm::Behaviour {
@@ -17,6 +18,8 @@ public:
     int TotalLives = 0;
 
     static constexpr int kLivesPerScene = 3;
+    // Price in coins of one health kit or one grenade.
+    static constexpr int kItemPrice = 100;
 
     void Awake() override;
     void Start() override;
@@ -28,8 +31,26 @@ public:
     void ConsumeCoins(float Amount);
     void ConsumeLives(int Amount);
 
+    // Adds health kits; unless rewarded they are paid for at kItemPrice each,
+    // and a purchase the balance cannot pay adds nothing.
+    void PurchaseHealthBoxes(int Amount, bool rewarded);
+    // A kit picked up on the track: free.
+    void pickhealthBox(int Amount);
+    // Uses `Amount` kits when that many are held; otherwise changes nothing.
+    void ConsumeHealthBoxes(int Amount);
+    // Adds grenades, paid like health kits unless rewarded.
+    void PurchaseGernades(int amount, bool rewarded);
+    // Uses `Amount` grenades when that many are held.
+    void ConsumeGernades(int Amount);
+    void PurchaseSpinTurns(int Amount);
+    void ConsumeSpinTurns(int Amount);
+
 private:
     void updateHighScore();
+    // Logs and refuses an amount that is negative, or that would overflow `held`.
+    bool acceptAmount(const char* operation, int amount, int held);
+    // Takes `count` items' price from the balance; false (nothing taken) when it falls short.
+    bool payForItems(const char* item, int count);
 };
 
 template <> struct berm::RefTypeName<Data_Store> {

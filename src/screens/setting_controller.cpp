@@ -1,5 +1,7 @@
 #include "screens/setting_controller.hpp"
 
+#include <fmt/format.h>
+
 #include "platform/runtime/runtime.hpp"
 #include "race/pref_keys.hpp"
 
@@ -22,6 +24,10 @@ void SettingController::Awake() {
 }
 
 void SettingController::Start() {
+    // A copy from a later scene removes itself at the end of its first frame;
+    // it must not apply the quality again, which is applied once per run.
+    if (live(runtime()) != this)
+        return;
     if (berm::AudioSource* music = BGMusic.get()) {
         music->playOnAwake = true;
         music->loop = true;
@@ -29,7 +35,15 @@ void SettingController::Start() {
     } else {
         runtime().log().error("SettingController: BGMusic is not set");
     }
-    runtime().app().SetQualityLevel(runtime().prefs().GetInt(PrefKeys::Quality));
+    berm::AppServices& app = runtime().app();
+    const int quality = runtime().prefs().GetInt(PrefKeys::Quality);
+    if (quality < 0 || quality >= static_cast<int>(app.qualityNames.size())) {
+        runtime().log().error(
+            fmt::format("SettingController: stored Quality {} is not a quality level, keeping {}",
+                        quality, app.qualityLevel));
+        return;
+    }
+    app.SetQualityLevel(quality);
 }
 
 void SettingController::SwitchMusic() {

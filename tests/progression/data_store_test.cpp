@@ -2,6 +2,8 @@
 // resets of a stunt level.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "platform/runtime/headless.hpp"
@@ -126,4 +128,128 @@ TEST(Wallet, TheBalanceOutlivesTheSceneOnlyThroughTheStore) {
     EXPECT_FLOAT_EQ(wallet->totalScore, 40);
     EXPECT_FLOAT_EQ(wallet->score, 0) << "a new wallet has earned nothing yet";
     EXPECT_EQ(wallet->TotalLives, 3);
+}
+
+// ---- health kits, grenades and spin turns ----
+
+TEST(WalletItems, APaidPurchaseThatCannotBePaidAddsNothing) {
+    struct Case {
+        const char* what;
+        float balance;
+        int held, amount;
+        bool rewarded;
+        int heldAfter;
+        float balanceAfter;
+    };
+    const Case cases[] = {
+        {"health", 300, 1, 2, false, 3, 100},
+        {"health", 200, 0, 2, false, 2, 0}, // exactly the price
+        {"health", 150, 1, 2, false, 1, 150},
+        {"health", 0, 1, 3, true, 4, 0}, // a reward costs nothing
+        {"grenade", 300, 1, 2, false, 3, 100},
+        {"grenade", 199, 4, 2, false, 4, 199},
+        {"grenade", 0, 4, 1, true, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} balance {} amount {}{}", c.what, c.balance, c.amount,
+                                 c.rewarded ? " rewarded" : ""));
+        const bool health = std::string(c.what) == "health";
+        const auto key = health ? PrefKeys::HealthBoxes : PrefKeys::PurchaseGrenade;
+        Runtime rt;
+        rt.prefs().SetFloat(PrefKeys::TotalScore, c.balance);
+        rt.prefs().SetInt(key, c.held);
+        auto& wallet = rt.createObject("Wallet").addComponent<Data_Store>();
+        HeadlessRunner(rt).frames(1);
+        if (health)
+            wallet.PurchaseHealthBoxes(c.amount, c.rewarded);
+        else
+            wallet.PurchaseGernades(c.amount, c.rewarded);
+        EXPECT_EQ(health ? wallet.TotalHealthPackets : wallet.TotalGernade, c.heldAfter);
+        EXPECT_EQ(rt.prefs().GetInt(key), c.heldAfter);
+        EXPECT_FLOAT_EQ(wallet.totalScore, c.balanceAfter);
+        EXPECT_FLOAT_EQ(rt.prefs().GetFloat(PrefKeys::TotalScore), c.balanceAfter);
+    }
+}
+
+TEST(WalletItems, UsingKitsTakesTheAmountAskedWhenThatManyAreHeld) {
+    struct Case {
+        int held, amount, after;
+    };
+    const Case cases[] = {
+        {3, 2, 1}, {3, 1, 2}, {1, 1, 0}, // the last kit can be used
+        {3, 3, 0}, {2, 3, 2}, {0, 1, 0}, {2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} held, {} used", c.held, c.amount));
+        Runtime rt;
+        rt.prefs().SetInt(PrefKeys::HealthBoxes, c.held);
+        auto& wallet = rt.createObject("Wallet").addComponent<Data_Store>();
+        HeadlessRunner(rt).frames(1);
+        wallet.call("ConsumeHealthBoxes", c.amount);
+        EXPECT_EQ(wallet.TotalHealthPackets, c.after);
+        EXPECT_EQ(rt.prefs().GetInt(PrefKeys::HealthBoxes), c.after);
+    }
+}
+
+TEST(WalletItems, PickingUpAKitIsFreeAndGrenadesAreUsedFromTheStoredCount) {
+    Runtime rt;
+    auto log = std::make_shared<CaptureSink>();
+    rt.log().addSink(log);
+    rt.prefs().SetFloat(PrefKeys::TotalScore, 50);
+    auto& wallet = rt.createObject("Wallet").addComponent<Data_Store>();
+    HeadlessRunner(rt).frames(1);
+    wallet.call("pickhealthBox", 2);
+    EXPECT_EQ(rt.prefs().GetInt(PrefKeys::HealthBoxes), 2);
+    EXPECT_TRUE(log->contains("TotalHealthPackets"));
+    EXPECT_FLOAT_EQ(wallet.totalScore, 50);
+
+    rt.prefs().SetInt(PrefKeys::PurchaseGrenade, 3); // granted by another screen
+    wallet.call("ConsumeGernades", 2);
+    EXPECT_EQ(wallet.TotalGernade, 1);
+    EXPECT_EQ(rt.prefs().GetInt(PrefKeys::PurchaseGrenade), 1);
+    wallet.call("ConsumeGernades", 2); // more than held: the count stays
+    EXPECT_EQ(wallet.TotalGernade, 1);
+    EXPECT_EQ(rt.prefs().GetInt(PrefKeys::PurchaseGrenade), 1);
+}
+
+TEST(WalletItems, SpinTurnsAreKeptAsAnIntegerAcrossStarts) {
+    Runtime rt;
+    {
+        auto& wallet = rt.createObject("Wallet").addComponent<Data_Store>();
+        wallet.call("PurchaseSpinTurns", 5);
+        wallet.call("ConsumeSpinTurns", 2);
+        wallet.call("ConsumeSpinTurns", 4); // more than held: refused
+        EXPECT_EQ(wallet.TotalSpinTurns, 3);
+    }
+    EXPECT_EQ(rt.prefs().GetInt(PrefKeys::TotalSpinTurns), 3);
+    EXPECT_EQ(rt.prefs().GetString(PrefKeys::TotalSpinTurns), "") << "stored as an int";
+    auto& next = rt.createObject("Next wallet").addComponent<Data_Store>();
+    EXPECT_EQ(next.TotalSpinTurns, 3);
+}
+
+TEST(WalletItems, NegativeOrOverflowingAmountsAreLoggedAndChangeNothing) {
+    Runtime rt;
+    auto log = std::make_shared<CaptureSink>();
+    rt.log().addSink(log);
+    rt.prefs().SetFloat(PrefKeys::TotalScore, 1000);
+    rt.prefs().SetInt(PrefKeys::HealthBoxes, 2);
+    rt.prefs().SetInt(PrefKeys::PurchaseGrenade, 2);
+    auto& wallet = rt.createObject("Wallet").addComponent<Data_Store>();
+    HeadlessRunner(rt).frames(1);
+    wallet.PurchaseHealthBoxes(-3, false);
+    wallet.PurchaseGernades(-3, true);
+    wallet.call("ConsumeHealthBoxes", -1);
+    wallet.call("ConsumeGernades", -1);
+    wallet.call("pickhealthBox", std::numeric_limits<int>::max());
+    wallet.call("PurchaseSpinTurns", -4);
+    EXPECT_EQ(wallet.TotalHealthPackets, 2);
+    EXPECT_EQ(wallet.TotalGernade, 2);
+    EXPECT_EQ(wallet.TotalSpinTurns, 0);
+    EXPECT_FLOAT_EQ(wallet.totalScore, 1000);
+    EXPECT_EQ(rt.prefs().GetInt(PrefKeys::HealthBoxes), 2);
+    EXPECT_EQ(rt.prefs().GetInt(PrefKeys::PurchaseGrenade), 2);
+    int errors = 0;
+    for (const LogLine& l : log->lines)
+        errors += l.level == LogLevel::Error;
+    EXPECT_EQ(errors, 6);
 }

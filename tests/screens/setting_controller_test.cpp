@@ -205,3 +205,36 @@ TEST(AudioManager, ThePickUpClickPlaysOverTheEffectsOnlyWithSoundOn) {
         }
     }
 }
+
+TEST(AudioManager, ALaterCopyDoesNotApplyTheQualityAgain) {
+    Audio a(0, 0, "Menu");
+    a.rt.prefs().SetInt(PrefKeys::Quality, 1);
+    a.run.frames(1);
+    ASSERT_EQ(a.rt.app().qualityLevel, 1);
+    // Changed in the settings panel: takes effect at the next start of the game,
+    // not when the next scene brings its own copy of the manager.
+    a.rt.prefs().SetInt(PrefKeys::Quality, 0);
+    a.rt.loadSceneNow("Race");
+    a.run.frames(2);
+    EXPECT_EQ(a.rt.app().qualityLevel, 1);
+    EXPECT_EQ(a.rt.findObjectsOfType<SettingController>(true).size(), 1u);
+}
+
+TEST(AudioManager, AStoredQualityThatIsNoLevelIsLoggedAndLeavesTheEngineAsItIs) {
+    for (int stored : {-1, 3, 99}) {
+        SCOPED_TRACE(stored);
+        Runtime rt;
+        HeadlessRunner run(rt);
+        auto log = std::make_shared<CaptureSink>();
+        rt.log().addSink(log);
+        rt.prefs().SetInt(PrefKeys::Quality, stored);
+        auto& o = rt.createObject("AudioManager");
+        auto& bg = o.addComponent<AudioSource>();
+        auto& s = o.addComponent<SettingController>();
+        s.BGMusic = bg.ref<AudioSource>();
+        run.frames(1);
+        EXPECT_EQ(rt.app().qualityLevel, 2);
+        EXPECT_TRUE(log->contains(
+            fmt::format("SettingController: stored Quality {} is not a quality level", stored)));
+    }
+}
