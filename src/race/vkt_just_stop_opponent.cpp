@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ads/ad_manager.hpp"
+#include "bike/my_controls.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "race/pref_keys.hpp"
@@ -34,12 +35,8 @@ void requestInterstitial(berm::Runtime& rt) {
 
 // Locks the rear brake of the rider's computer-style controls, when it has them.
 void lockBrake(berm::GameObject& rider) {
-    for (berm::Transform* t = &rider.transform(); t; t = t->parent())
-        for (const auto& b : t->gameObject().behaviours())
-            if (berm::typeName(*b) == "myControls") {
-                b->call("brakee");
-                return;
-            }
+    if (auto* controls = rider.getComponentInParent<myControls>())
+        controls->brakee();
 }
 
 } // namespace
