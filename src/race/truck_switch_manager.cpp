@@ -1,6 +1,7 @@
 #include "race/truck_switch_manager.hpp"
 
 #include "platform/runtime/runtime.hpp"
+#include "screens/game_manager.hpp"
 
 namespace {
 
@@ -11,20 +12,12 @@ bike_switch::Wiring wiringOf(TruckSwitchManager& m) {
             m.keyboard,  m.currentCycle, m.currentHuman};
 }
 
-// The older family's level controller shows the resets left. It is reached by
-// its operation so that this switch works in scenes built before it.
+// The older family's level controller shows the resets left.
 void updateOlderLiveCount(berm::Behaviour& owner) {
-    for (const auto& object : owner.runtime().objects()) {
-        if (!object->activeInHierarchy())
-            continue;
-        for (const auto& b : object->behaviours()) {
-            if (berm::typeName(*b) == "GameManager") {
-                b->call("UpdateliveCount");
-                return;
-            }
-        }
-    }
-    owner.runtime().log().error("TruckSwitchManager: no GameManager to show the resets left");
+    if (GameManager* manager = GameManager::instance.get())
+        manager->UpdateliveCount();
+    else
+        owner.runtime().log().error("TruckSwitchManager: no GameManager to show the resets left");
 }
 
 } // namespace
