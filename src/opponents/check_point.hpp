@@ -1,0 +1,63 @@
+#pragma once
+// A checkpoint of the older race tracker. An ordinary one advances the shared
+// checkpoint counter once; the finish one stops the riders, stores the
+// finishing places ("1st" for the player, "2nd" to "4th" for the tagged
+// computer riders) and ends the level five seconds later.
+#include "platform/runtime/object.hpp"
+#include "platform/runtime/ref.hpp"
+
+class keyboardControls;
+class SettingController;
+class VKT_findPosition;
+class VKT_TruckSwitchManager;
+
+class checkPoint : public berm::Behaviour {
+public:
+    static constexpr float kResultDelay = 5;
+
+    // The next checkpoint's marker, shown when this one is passed.
+    berm::Ref<berm::GameObject> nextWayPoint;
+    berm::Ref<keyboardControls> playerControls;
+    bool finish = false;
+    // The player has crossed a finish checkpoint.
+    static inline bool ok = false;
+    float speed = 0; // not used
+    // Holds the shared checkpoint counter.
+    berm::Ref<VKT_findPosition> find_Position;
+    berm::Ref<SettingController> _settingController;
+    // This checkpoint has advanced the counter.
+    bool increamented = false;
+    berm::Ref<VKT_TruckSwitchManager> mg;
+
+    void Start() override;
+    void OnTriggerEnter(berm::Collider& other) override;
+    void listOperations(berm::Operations& ops) override;
+
+    // The delayed ends: the older level controller's levelComplete / levelFailed.
+    void complete();
+    void failed();
+
+    bool computerRiderFinishedFirst() const { return isfailed; }
+    bool playerFinishedFirst() const { return first; }
+
+private:
+    void computerRiderEntered(berm::GameObject& rider);
+    void playerEntered(berm::GameObject& player);
+    void advanceCounter();
+    SettingController* sound() const;
+
+    // The finish that set `ok`: while it lives the race it ended is still on,
+    // so a checkpoint whose first frame comes later leaves the flag alone.
+    static inline berm::Ref<berm::GameObject> okSetBy_;
+
+    bool isfailed = false;
+    bool first = false;
+    // The player has finished here; a second entry changes nothing.
+    bool playerFinished_ = false;
+    [[maybe_unused]] bool second = false;
+    [[maybe_unused]] bool third = false;
+};
+
+template <> struct berm::RefTypeName<checkPoint> {
+    static const char* name() { return "checkPoint"; }
+};
