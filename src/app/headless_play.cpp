@@ -9,7 +9,8 @@ int runHeadlessPlay(const std::vector<std::string>& args, std::ostream& out, std
     CLI::App app("berm play");
     double seconds = 5;
     std::string save;
-    app.add_option("--seconds", seconds, "simulated seconds to run")->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--seconds", seconds, "simulated seconds to run")
+        ->check(CLI::Range(0.0, 3600.0));
     app.add_option("--save", save, "save file");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -24,8 +25,8 @@ int runHeadlessPlay(const std::vector<std::string>& args, std::ostream& out, std
         save.empty() ? berm::PreferenceStore::defaultPath() : save, nullptr);
     berm::Runtime runtime(std::move(options));
     content::registerScenes(runtime);
-    out << "berm: the windowed game is not built yet; running the first scene ('"
-        << content::firstSceneName() << "') headless for " << seconds << " simulated seconds\n";
+    out << "berm: running the first scene ('" << content::firstSceneName() << "') headless for "
+        << seconds << " simulated seconds\n";
     if (!runtime.loadSceneNow(content::firstSceneName()))
         return 3;
     berm::HeadlessRunner(runtime).seconds(seconds);

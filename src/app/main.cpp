@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_play.hpp"
 #include "app/prefs_command.hpp"
+#include "app/window_commands.hpp"
 
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: berm [play] [--seconds T] [--save FILE]\n"
+    out << "usage: berm [play] [--headless] [--scene NAME] [--size WxH] [--fullscreen]\n"
+           "                  [--seconds T] [--frames N] [--save FILE]\n"
+           "       berm screenshot --scene NAME [--frames N] [--size WxH] [--quality Q] [--no-ui]\n"
+           "                       --out FILE.png\n"
+           "       berm screenshot --list-scenes\n"
            "       berm prefs list|get KEY|set KEY int|float|string VALUE [--save FILE]\n";
 }
 
@@ -24,10 +28,12 @@ int main(int argc, char** argv) {
     }
     if (command == "prefs")
         return runPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (command == "screenshot")
+        return runScreenshot({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (command == "play" || command.rfind("--", 0) == 0) {
         if (command == "play")
             args.erase(args.begin());
-        return runHeadlessPlay(args, std::cout, std::cerr);
+        return runWindowPlay(args, std::cout, std::cerr);
     }
     std::cerr << "berm: unknown command '" << command << "'\n";
     usage(std::cerr);

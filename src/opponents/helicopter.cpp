@@ -5,26 +5,10 @@
 #include "opponents/rotate_around.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "screens/enemy_counter.hpp"
+#include "screens/gameplay_notification_controller.hpp"
 
 namespace {
-
-std::string_view unqualified(std::string_view name) {
-    const std::size_t colons = name.rfind("::");
-    return colons == std::string_view::npos ? name : name.substr(colons + 2);
-}
-
-// The scene's first active behaviour whose class is `className`. The mission
-// screens are reached by their operations, so this prop builds without them.
-berm::Behaviour* findBehaviour(berm::Runtime& runtime, std::string_view className) {
-    for (const auto& object : runtime.objects()) {
-        if (!object || !object->activeInHierarchy() || object->destroyPending())
-            continue;
-        for (const auto& b : object->behaviours())
-            if (b && unqualified(berm::typeName(*b)) == className)
-                return b.get();
-    }
-    return nullptr;
-}
 
 void startRotor(berm::Runtime& runtime, const berm::Ref<berm::GameObject>& propeller,
                 const char* field) {
@@ -67,11 +51,13 @@ void Helicopter::StartHeli() {
         sound->Play();
     else
         log.error("Helicopter: no AudioSource on its object");
-    // One mission task done. TODO: when the counter's TaskLeft is then 0, hide
-    // the mission text (GamePlayNotificationController::HideGamePlayNotification)
-    // once the mission screens' header can be included here.
-    if (berm::Behaviour* counter = findBehaviour(runtime(), "EnemyCounter"))
-        counter->call("TaskDec");
-    else
+    // One mission task done; with none left the mission text goes.
+    if (EnemyCounter* counter = runtime().findObjectOfType<EnemyCounter>()) {
+        counter->TaskDec();
+        if (counter->TaskLeft == 0)
+            if (auto* notice = GamePlayNotificationController::_instace.get())
+                notice->HideGamePlayNotification();
+    } else {
         log.error("Helicopter: the scene has no EnemyCounter");
+    }
 }

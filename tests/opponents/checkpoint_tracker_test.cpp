@@ -591,9 +591,9 @@ struct StopCase {
     bool expectPlayerBrake;
 };
 
-class FinishTrigger : public ::testing::TestWithParam<StopCase> {};
+class OlderFinishTrigger : public ::testing::TestWithParam<StopCase> {};
 
-TEST_P(FinishTrigger, StopsRidersAndMarksAComputerRiderInFirst) {
+TEST_P(OlderFinishTrigger, StopsRidersAndMarksAComputerRiderInFirst) {
     const StopCase& c = GetParam();
     Finish s;
     mover::isrunning = true;
@@ -616,7 +616,7 @@ TEST_P(FinishTrigger, StopsRidersAndMarksAComputerRiderInFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tracker, FinishTrigger,
+    Tracker, OlderFinishTrigger,
     ::testing::Values(StopCase{"RiderBeforePlayer", 0, false, true, true, true, false},
                       StopCase{"RiderAfterPlayer", 0, true, true, false, false, false},
                       StopCase{"RiderAtNonFinish", 0, false, false, false, false, false},

@@ -23,25 +23,12 @@
 #include "platform/runtime/headless.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/ui.hpp"
+#include "screens/enemy_counter.hpp"
 
 namespace {
 
 using berm::GameObject;
 using berm::Vec3;
-
-// A stand-in for the mission screens' enemy counter, found by its class name.
-class EnemyCounter : public berm::Behaviour {
-public:
-    int TaskLeft = 2;
-    int decrements = 0;
-    void listOperations(berm::Operations& ops) override {
-        ops.add("TaskDec", &EnemyCounter::TaskDec);
-    }
-    void TaskDec() {
-        --TaskLeft;
-        ++decrements;
-    }
-};
 
 struct PropScene {
     berm::Runtime rt;
@@ -361,6 +348,7 @@ struct HeliScene : PropScene {
         player->setTag("Player");
         playerCollider = &player->addComponent<berm::BoxCollider>();
         run.frames(1);
+        counter->TaskLeft = 2;
     }
     RotateAround& addRotor(const std::string& name) {
         auto& r = rt.createObject(name).addComponent<RotateAround>();
@@ -377,11 +365,11 @@ TEST(Helicopter, FirstEntryOfThePlayerStartsRotorsSoundAndCountsOneTask) {
     EXPECT_TRUE(s.large->enabled());
     EXPECT_TRUE(s.small->enabled());
     EXPECT_TRUE(s.sound->isClipPlaying());
-    EXPECT_EQ(s.counter->decrements, 1);
+    EXPECT_EQ(s.counter->TaskLeft, 1);
     // Later entries change nothing.
     s.heli->OnTriggerEnter(*s.playerCollider);
     s.heli->OnTriggerEnter(*s.playerCollider);
-    EXPECT_EQ(s.counter->decrements, 1);
+    EXPECT_EQ(s.counter->TaskLeft, 1);
     EXPECT_EQ(s.errors(), 0);
 }
 
@@ -392,7 +380,7 @@ TEST(Helicopter, OthersDoNotReachIt) {
     EXPECT_FALSE(s.heli->playonce);
     EXPECT_TRUE(s.arrow->activeSelf());
     EXPECT_FALSE(s.large->enabled());
-    EXPECT_EQ(s.counter->decrements, 0);
+    EXPECT_EQ(s.counter->TaskLeft, 2);
 }
 
 TEST(Helicopter, MissingPiecesAreLoggedAndTheRestStillRuns) {

@@ -1,0 +1,208 @@
+#include "app/game_host.hpp"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <filesystem>
+
+#include "app/demo/demo_scene.hpp"
+#include "app/render/scene_collector.hpp"
+#include "content/content.hpp"
+
+namespace app {
+
+namespace {
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+    berm::RuntimeOptions ro;
+    ro.logToStderr = true;
+    if (!options_.save.empty() || !options_.window.offscreen)
+        ro.prefs = berm::PreferenceStore::open(
+            options_.save.empty() ? berm::PreferenceStore::defaultPath() : options_.save, nullptr);
+    runtime_ = std::make_unique<berm::Runtime>(std::move(ro));
+    content::registerScenes(*runtime_);
+    if (options_.scene == kDemoSceneName && !runtime_->sceneByName(kDemoSceneName))
+        registerDemoScene(*runtime_);
+    sdk_ = std::make_unique<berm::sdk::SdkEnvironment>(*runtime_);
+}
+
+GameHost::~GameHost() {
+    sound_.close();
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    renderer_.reset(); // GL objects go before the context
+    // The scene's objects go before the SDKs and the window.
+    sdk_.reset();
+    runtime_.reset();
+    window_.reset();
+}
+
+bool GameHost::start(std::string& error) {
+    window_ = GameWindow::open(options_.window, error);
+    if (!window_)
+        return false;
+    renderer_ = std::make_unique<SceneRenderer>();
+    if (!renderer_->init(error)) {
+        error = "shaders refused: " + error;
+        return false;
+    }
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    if (std::filesystem::exists(kFont))
+        font_ = io.Fonts->AddFontFromFileTTF(kFont, 40.0f);
+    if (!font_)
+        font_ = io.Fonts->AddFontDefault();
+    ImGui_ImplSDL2_InitForOpenGL(window_->sdl(), window_->context());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    imgui_ = true;
+    if (options_.sound) {
+        std::string why;
+        if (!sound_.open(why))
+            runtime_->log().warning("window: no sound (" + why + ")");
+    }
+    std::string scene = options_.scene.empty() ? content::firstSceneName() : options_.scene;
+    if (!runtime_->loadSceneNow(scene)) {
+        error = "no scene named '" + scene + "'";
+        return false;
+    }
+    return true;
+}
+
+void GameHost::pumpEvents() {
+    SDL_Event e;
+    int w = 0, h = 0;
+    window_->size(w, h);
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+        case SDL_QUIT:
+            closing_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                closing_ = true;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                input_.releaseAll(*runtime_);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                window_->toggleFullscreen();
+                continue;
+            }
+            if (canvases_.typing()) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    canvases_.backspace();
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    canvases_.submit();
+                continue;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            canvases_.type(e.text.text);
+            continue;
+        default:
+            break;
+        }
+        input_.handle(*runtime_, e, h, !canvases_.typing());
+    }
+    input_.update(*runtime_);
+    if (canvases_.typing() != (SDL_IsTextInputActive() == SDL_TRUE))
+        canvases_.typing() ? SDL_StartTextInput() : SDL_StopTextInput();
+}
+
+bool GameHost::step(double realDelta) {
+    pumpEvents();
+    int w = 0, h = 0;
+    window_->size(w, h);
+    runtime_->app().screenWidth = w;
+    runtime_->app().screenHeight = h;
+    runtime_->frame(realDelta);
+    realTime_ += realDelta;
+    if (closing_ || runtime_->app().quitRequested)
+        return false;
+    draw(realDelta);
+    sound_.update(*runtime_);
+    if (options_.adaptDetail && governor_.record(realDelta))
+        runtime_->log().warning(
+            "window: frames are slow (" + std::to_string(static_cast<int>(governor_.averageFps())) +
+            " per second); detail lowered to " + std::to_string(governor_.cap()));
+    return true;
+}
+
+void GameHost::draw(double realDelta) {
+    (void)realDelta;
+    int w = 0, h = 0, dw = 0, dh = 0;
+    window_->size(w, h);
+    window_->drawableSize(dw, dh);
+    const int level = governor_.levelFor(runtime_->app().qualityLevel);
+    const DetailSettings detail = detailFor(level);
+    CollectOptions co;
+    co.aspect = dh > 0 ? static_cast<float>(dw) / static_cast<float>(dh) : 16.f / 9.f;
+    co.drawDistance = detail.drawDistance;
+    DrawList list = collectScene(*runtime_, co);
+    renderer_->draw(list, dw, dh, detail);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (options_.ui) {
+        const ImGuiIO& io = ImGui::GetIO();
+        PointerState pointer;
+        pointer.position = {io.MousePos.x, io.MousePos.y};
+        pointer.down = io.MouseDown[0];
+        pointer.pressed = io.MouseClicked[0];
+        pointer.released = io.MouseReleased[0];
+        ads_.paint(*sdk_, *ImGui::GetForegroundDrawList(), *font_, static_cast<float>(w),
+                   static_cast<float>(h), pointer);
+        canvases_.paint(*runtime_, *ImGui::GetBackgroundDrawList(), *font_, static_cast<float>(w),
+                        static_cast<float>(h), pointer, realTime_);
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void GameHost::run(long maxFrames, double maxSeconds) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double elapsed = 0;
+    for (long frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double delta = static_cast<double>(now - last) / frequency;
+        last = now;
+        if (frame == 0)
+            delta = 1.0 / 60.0;
+        elapsed += delta;
+        if (!step(delta))
+            break;
+        present();
+        if (maxSeconds > 0 && elapsed >= maxSeconds)
+            break;
+    }
+}
+
+std::vector<std::uint8_t> GameHost::readPixels(int& width, int& height) const {
+    window_->drawableSize(width, height);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL's rows run from the bottom.
+    std::vector<std::uint8_t> out(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y * stride), stride,
+                    out.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * stride));
+    return out;
+}
+
+} // namespace app

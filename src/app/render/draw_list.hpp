@@ -1,0 +1,52 @@
+#pragma once
+// What one frame of the 3D view shows: the camera, the light, the fog and a
+// list of coloured shapes with their world matrices. Built from the runtime's
+// state without touching OpenGL.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/render/mesh_data.hpp"
+
+#include "platform/runtime/math.hpp"
+#include "platform/runtime/ui_assets.hpp"
+
+namespace app {
+
+enum class Shape { Box, Cylinder, Sphere, Custom };
+
+struct DrawItem {
+    Shape shape = Shape::Box;
+    berm::Mat4 model{1};
+    berm::Color color = berm::Color::white();
+    // Shape::Custom: the key of a mesh the renderer keeps (see CustomMeshSource).
+    std::string meshKey;
+};
+
+// A mesh given by the scene (a track's surface, a collider mesh): the renderer
+// builds and uploads it once per key, and again when its revision changes.
+struct CustomMeshSource {
+    std::string key;
+    std::size_t revision = 0;
+    std::function<MeshData()> build;
+};
+
+struct SceneView {
+    berm::Mat4 view{1};
+    berm::Mat4 projection{1};
+    berm::Vec3 eye{0};
+    float farClip = 1000;
+    berm::Color sky{0.19f, 0.30f, 0.47f, 1};
+    berm::Vec3 sunDirection{-0.4f, -0.8f, 0.45f}; // the way the light travels
+    berm::Color sunColor{1, 0.96f, 0.88f, 1};
+    bool hasCamera = false;
+};
+
+struct DrawList {
+    SceneView view;
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> translucent;
+    std::vector<CustomMeshSource> meshes; // custom meshes seen this frame
+};
+
+} // namespace app

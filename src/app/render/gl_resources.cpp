@@ -1,0 +1,115 @@
+#include "app/render/gl_resources.hpp"
+
+#include <vector>
+
+namespace app {
+
+namespace {
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1));
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+ShaderProgram::~ShaderProgram() {
+    if (id_)
+        glDeleteProgram(id_);
+}
+
+bool ShaderProgram::build(const char* vertexSource, const char* fragmentSource,
+                          std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs)
+        return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = log;
+        glDeleteProgram(program);
+        return false;
+    }
+    if (id_)
+        glDeleteProgram(id_);
+    id_ = program;
+    return true;
+}
+
+GpuMesh::~GpuMesh() {
+    release();
+}
+
+void GpuMesh::release() {
+    if (ebo_)
+        glDeleteBuffers(1, &ebo_);
+    if (vbo_)
+        glDeleteBuffers(1, &vbo_);
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
+    vao_ = vbo_ = ebo_ = 0;
+    count_ = 0;
+}
+
+void GpuMesh::upload(const MeshData& data) {
+    release();
+    if (data.indices.empty())
+        return;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    const GLsizei stride = MeshData::kStride * sizeof(float);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    count_ = static_cast<GLsizei>(data.indices.size());
+}
+
+void GpuMesh::draw() const {
+    if (!count_)
+        return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+}
+
+} // namespace app

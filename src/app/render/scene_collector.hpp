@@ -1,0 +1,17 @@
+#pragma once
+// Reads the runtime's scene and makes the frame's draw list: renderers by
+// their mesh names, bicycles with their riders, coins, checkpoints, time gates,
+// the finish line and solid colliders, seen from the active camera.
+#include "app/render/draw_list.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace app {
+
+struct CollectOptions {
+    float aspect = 16.0f / 9.0f;
+    float drawDistance = 1000; // the far plane never reaches further than this
+};
+
+DrawList collectScene(berm::Runtime& runtime, const CollectOptions& options);
+
+} // namespace app

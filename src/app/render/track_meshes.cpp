@@ -1,0 +1,51 @@
+#include "app/render/track_meshes.hpp"
+
+#include <cstdint>
+#include <string>
+
+#include "content/track_mesh.hpp"
+
+namespace app {
+
+namespace {
+
+MeshData convert(const content::MeshData& in) {
+    MeshData out;
+    const std::size_t n = in.vertices.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        berm::Vec3 normal = i < in.normals.size() ? in.normals[i] : berm::Vec3(0, 1, 0);
+        berm::Color c = i < in.colours.size() ? in.colours[i] : berm::Color::white();
+        out.addVertex(in.vertices[i], normal, berm::Vec3(c.r, c.g, c.b));
+    }
+    for (std::size_t i = 0; i + 2 < in.indices.size(); i += 3) {
+        int a = in.indices[i], b = in.indices[i + 1], c = in.indices[i + 2];
+        auto inside = [n](int k) { return k >= 0 && static_cast<std::size_t>(k) < n; };
+        if (!inside(a) || !inside(b) || !inside(c))
+            continue; // a bad index drops its triangle only
+        out.indices.insert(out.indices.end(),
+                           {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                            static_cast<std::uint32_t>(c)});
+    }
+    return out;
+}
+
+} // namespace
+
+bool addTrackMeshes(DrawList& out, const berm::GameObject& object) {
+    bool any = false;
+    for (auto* tm : object.getComponents<content::TrackMesh>()) {
+        if (!tm->isActiveAndEnabled() || tm->mesh.indices.empty())
+            continue;
+        CustomMeshSource src;
+        src.key = "track:" + std::to_string(reinterpret_cast<std::uintptr_t>(tm));
+        src.revision = tm->mesh.vertices.size() * 1000003u + tm->mesh.indices.size();
+        src.build = [tm] { return convert(tm->mesh); };
+        out.opaque.push_back(
+            {Shape::Custom, object.transform().localToWorld(), berm::Color::white(), src.key});
+        out.meshes.push_back(std::move(src));
+        any = true;
+    }
+    return any;
+}
+
+} // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// The SDL2 window with its OpenGL 3.3 core context (through libepoxy), on
+// screen or offscreen (SDL's offscreen driver, EGL, no display server).
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace app {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool offscreen = false;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Berm";
+};
+
+class GameWindow {
+public:
+    // Opens the window and its context; null with the reason when there is no
+    // display or no OpenGL 3.3.
+    static std::unique_ptr<GameWindow> open(const WindowOptions& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    SDL_GLContext context() const { return context_; }
+    // Window size in screen coordinates, and the drawable size in pixels.
+    void size(int& width, int& height) const;
+    void drawableSize(int& width, int& height) const;
+    void toggleFullscreen();
+    void swap();
+    std::string rendererName() const;
+
+private:
+    GameWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+} // namespace app

@@ -1,0 +1,204 @@
+// The window's pictures, rendered offscreen by the berm executable: every scene
+// draws something, the HUD's texts show, and the same run gives the same image.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNoOffscreenGl = 3; // the exit code of a screenshot that cannot open offscreen GL
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    int luminance(int x, int y) const {
+        const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
+    }
+};
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = fs::temp_directory_path() /
+               ("berm_window_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    Outcome berm(const std::string& args) {
+        fs::path log = dir_ / "out.txt";
+        std::string command =
+            std::string("'") + BERM_EXE + "' " + args + " >'" + log.string() + "' 2>&1";
+        Outcome r;
+        int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(log);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        r.output = ss.str();
+        return r;
+    }
+
+    // Renders a scene; empty when offscreen GL is missing (the test then skips).
+    bool shoot(const std::string& scene, const std::string& extra, Image& image,
+               Outcome* run = nullptr) {
+        fs::path png = dir_ / (scene + std::to_string(shots_++) + ".png");
+        Outcome r =
+            berm("screenshot --scene '" + scene + "' --out '" + png.string() + "' " + extra);
+        if (run)
+            *run = r;
+        if (r.status == kNoOffscreenGl)
+            return false;
+        EXPECT_EQ(r.status, 0) << r.output;
+        int channels = 0;
+        unsigned char* data =
+            stbi_load(png.string().c_str(), &image.width, &image.height, &channels, 4);
+        EXPECT_NE(data, nullptr) << "no image from " << scene << ": " << r.output;
+        if (data) {
+            image.rgba.assign(data,
+                              data + static_cast<std::size_t>(image.width) * image.height * 4);
+            stbi_image_free(data);
+        }
+        return true;
+    }
+
+    fs::path dir_;
+    int shots_ = 0;
+};
+
+#define SHOOT_OR_SKIP(...)                                                                         \
+    if (!shoot(__VA_ARGS__))                                                                       \
+    GTEST_SKIP() << "offscreen OpenGL 3.3 is not available on this machine (SDL offscreen/EGL)"
+
+TEST_F(WindowTest, EverySceneRendersAPictureThatIsNotBlank) {
+    Outcome list = berm("screenshot --list-scenes");
+    ASSERT_EQ(list.status, 0) << list.output;
+    std::vector<std::string> scenes;
+    std::istringstream lines(list.output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            scenes.push_back(line);
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        Image img;
+        SHOOT_OR_SKIP(scene, "--frames 5 --size 320x180", img);
+        ASSERT_EQ(img.width, 320);
+        ASSERT_EQ(img.height, 180);
+        int lo = 255, hi = 0;
+        double sum = 0, sq = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                int l = img.luminance(x, y);
+                lo = std::min(lo, l);
+                hi = std::max(hi, l);
+                sum += l;
+                sq += double(l) * l;
+            }
+        const double n = double(img.width) * img.height;
+        const double deviation = std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n)));
+        EXPECT_GT(hi - lo, 40) << "a flat picture";
+        EXPECT_GT(deviation, 8.0) << "hardly anything drawn";
+    }
+}
+
+TEST_F(WindowTest, HudTextOfACanvasShowsWhereItIsLaidOut) {
+    Image withUi, without;
+    SHOOT_OR_SKIP("WindowDemo", "--frames 10 --size 1280x720", withUi);
+    SHOOT_OR_SKIP("WindowDemo", "--frames 10 --size 1280x720 --no-ui", without);
+    ASSERT_EQ(withUi.rgba.size(), without.rgba.size());
+    // The place text "1/4" sits in the panel at the top left; the clock at the top centre.
+    struct Box {
+        const char* what;
+        int x0, y0, x1, y1;
+    };
+    for (const Box& b : {Box{"place", 40, 20, 200, 90}, Box{"clock", 540, 20, 740, 60}}) {
+        SCOPED_TRACE(b.what);
+        int changed = 0, bright = 0;
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x) {
+                if (std::abs(withUi.luminance(x, y) - without.luminance(x, y)) > 30)
+                    ++changed;
+                if (withUi.luminance(x, y) > 235)
+                    ++bright;
+            }
+        EXPECT_GT(changed, 300);
+        EXPECT_GT(bright, 150) << "no white text";
+    }
+    // Away from the HUD the 3D view is the same picture.
+    int differ = 0;
+    for (int y = 300; y < 500; ++y)
+        for (int x = 300; x < 900; ++x)
+            differ += withUi.luminance(x, y) != without.luminance(x, y);
+    EXPECT_LT(differ, 50);
+}
+
+TEST_F(WindowTest, TheSameRunGivesTheSameImage) {
+    Image a, b;
+    SHOOT_OR_SKIP("WindowDemo", "--frames 30 --size 480x270", a);
+    SHOOT_OR_SKIP("WindowDemo", "--frames 30 --size 480x270", b);
+    EXPECT_TRUE(a.rgba == b.rgba);
+}
+
+TEST_F(WindowTest, LowerQualityStillDrawsTheScene) {
+    for (int q : {0, 1}) {
+        SCOPED_TRACE(q);
+        Image img;
+        SHOOT_OR_SKIP("WindowDemo", "--frames 5 --size 640x360 --quality " + std::to_string(q),
+                      img);
+        int lo = 255, hi = 0;
+        for (int y = 0; y < img.height; y += 3)
+            for (int x = 0; x < img.width; x += 3) {
+                lo = std::min(lo, img.luminance(x, y));
+                hi = std::max(hi, img.luminance(x, y));
+            }
+        EXPECT_GT(hi - lo, 60);
+    }
+}
+
+TEST_F(WindowTest, BadScreenshotRequestsAreRefused) {
+    struct Case {
+        const char* args;
+        int status;
+    };
+    const Case cases[] = {
+        {"screenshot --scene NoSuchScene --out x.png", 2},
+        {"screenshot --scene WindowDemo --size 12x", 2},
+        {"screenshot --scene WindowDemo --size 1280x720", 2}, // no --out
+        {"screenshot --scene WindowDemo --frames 0 --out x.png", 2},
+    };
+    for (const Case& c : cases) {
+        Outcome r = berm(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+    }
+}
+
+} // namespace

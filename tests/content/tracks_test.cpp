@@ -1,0 +1,304 @@
+// The built-in tracks and the level table: every file loads and builds, the
+// layouts are what their names promise, bikes stand and ride on them, and the
+// time-attack limits can be met.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "content/track_builder.hpp"
+#include "content/track_geometry.hpp"
+#include "content/track_levels.hpp"
+#include "platform/kits/bike_physics.hpp"
+#include "platform/kits/rider_input_hub.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/runtime/headless.hpp"
+#include "race/scps_container.hpp"
+#include "race/vkt_time_adder.hpp"
+
+namespace {
+
+const char* const kLayouts[] = {"flat_oval",     "figure_eight",  "hilly_dirt",
+                                "street_course", "long_downhill", "stunt_park"};
+
+content::Track load(const std::string& stem) {
+    content::TrackLoad l = content::loadTrackFile(content::tracksDirectory() / (stem + ".json"));
+    EXPECT_TRUE(l.ok()) << l.error.message();
+    return l.ok() ? std::move(*l.track) : content::Track{};
+}
+
+// The bike kit's top speed on the flat is about 11 m/s; a rider who keeps up
+// a little over half of it must make every time-attack limit.
+constexpr float kTimeAttackPace = 6.0f;
+// And one who only dawdles must not.
+constexpr float kDawdle = 3.0f;
+
+class BuiltInTrack : public ::testing::TestWithParam<const char*> {
+protected:
+    BuiltInTrack() : run(runtime) { berm::PhysicsWorld::install(runtime); }
+    berm::Runtime runtime;
+    berm::HeadlessRunner run;
+};
+
+TEST_P(BuiltInTrack, LoadsAndBuildsEveryPiece) {
+    const content::Track track = load(GetParam());
+    ASSERT_TRUE(track.line);
+    content::TrackBuildOptions options;
+    options.groups = track.data.groups();
+    const content::BuiltTrack built = content::buildTrack(runtime, track, options);
+    ASSERT_TRUE(built.road);
+    EXPECT_GT(built.road->getComponent<content::TrackMesh>()->mesh.triangleCount(), 1000u);
+    EXPECT_EQ(built.riderLines.size(), 3u);
+    EXPECT_EQ(built.starts.size(), track.data.starts.size());
+    run.frames(2); // creation steps run without faults
+}
+
+TEST_P(BuiltInTrack, WaypointLoopIsClosedAndFacesAlongTheRoad) {
+    const content::Track track = load(GetParam());
+    ASSERT_TRUE(track.line);
+    const content::BuiltTrack built = content::buildTrack(runtime, track);
+    const SCPSContainer& loop = *built.waypoints;
+    ASSERT_GE(loop.wp.size(), 4u);
+    // The last waypoint is the lap line.
+    EXPECT_LT(glm::distance(loop.wp.back()->position(), track.line->at(0).position), 0.1f);
+    for (std::size_t k = 0; k < loop.wp.size(); ++k) {
+        const berm::Transform& here = *loop.wp[k];
+        const berm::Transform& next = *loop.wp[(k + 1) % loop.wp.size()];
+        const float gap = glm::distance(here.position(), next.position());
+        // Far enough apart that a rider reaches them one at a time, close enough to follow.
+        EXPECT_GT(gap, 2 * loop.WaypointRadius) << k;
+        EXPECT_LT(gap, 2.5f * track.data.waypointSpacing) << k;
+        EXPECT_GT(glm::dot(here.forward(), glm::normalize(next.position() - here.position())), 0.3f)
+            << "waypoint " << k << " does not face the next one";
+    }
+    // The riders' lines are loops too, starting ahead of the grid.
+    const content::BuiltStart& start = *built.start(track.data.starts.front().id);
+    for (const auto& line : built.riderLines) {
+        const berm::Transform& first = line->transform().child(0);
+        const berm::Vec3 pole = start.slotPositions[0];
+        const berm::Vec3 forward = start.point->transform().forward();
+        EXPECT_GT(glm::dot(first.position() - pole, forward), 0) << line->name();
+    }
+}
+
+TEST_P(BuiltInTrack, BikeOnEachStartStaysOnTheRoad) {
+    const content::Track track = load(GetParam());
+    ASSERT_TRUE(track.line);
+    const content::BuiltTrack built = content::buildTrack(runtime, track);
+    struct Rider {
+        berm::GameObject* bike;
+        berm::RiderInputHub* hub;
+    };
+    std::vector<Rider> riders;
+    for (const auto& [id, start] : built.starts) {
+        const berm::Vec3 f = start.point->transform().forward();
+        const float heading = std::atan2(f.x, f.z) * berm::kRad2Deg;
+        berm::GameObject& bike =
+            berm::makeBicycle(runtime, "bike " + id, start.slotPositions[0], heading);
+        auto& hub = runtime.createObject("hub " + id).addComponent<berm::RiderInputHub>();
+        hub.currentBicycle = bike.getComponent<berm::BikePhysics>()->ref<berm::BikePhysics>();
+        riders.push_back({&bike, &hub});
+    }
+    auto onRoad = [&](const Rider& r, const char* when) {
+        const berm::Vec3 p = r.bike->transform().position();
+        auto hit = berm::Raycast(runtime, p + berm::Vec3(0, 1.5f, 0), berm::Vec3(0, -1, 0), 4);
+        ASSERT_TRUE(hit.has_value())
+            << r.bike->name() << " " << when << " at " << p.x << "," << p.y << "," << p.z;
+        EXPECT_NEAR(hit->point.y, p.y, 0.35f) << r.bike->name() << " " << when;
+        EXPECT_GT(glm::dot(r.bike->transform().up(), berm::kUp), 0.8f) << r.bike->name();
+    };
+    run.seconds(3); // standing
+    for (const Rider& r : riders)
+        onRoad(r, "standing");
+    for (const Rider& r : riders)
+        r.hub->Vertical = 1;
+    run.seconds(2); // pedalling off the grid
+    for (const Rider& r : riders) {
+        onRoad(r, "riding");
+        EXPECT_GT(r.bike->getComponent<berm::BikePhysics>()->forwardSpeed(), 2) << r.bike->name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BuiltInTrack, ::testing::ValuesIn(kLayouts));
+
+TEST(BuiltInTracks, SixDistinctLayouts) {
+    std::map<std::string, content::Track> t;
+    for (const char* stem : kLayouts)
+        t[stem] = load(stem);
+    for (const auto& [stem, track] : t)
+        ASSERT_TRUE(track.line) << stem;
+    std::vector<float> lengths;
+    for (const auto& [stem, track] : t)
+        lengths.push_back(track.length());
+    std::sort(lengths.begin(), lengths.end());
+    for (std::size_t i = 1; i < lengths.size(); ++i)
+        EXPECT_GT(lengths[i], lengths[i - 1] * 1.05f) << "every layout has a length of its own";
+
+    auto rise = [](const content::Track& tr) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& f : tr.line->sections()) {
+            lo = std::min(lo, f.position.y);
+            hi = std::max(hi, f.position.y);
+        }
+        return hi - lo;
+    };
+    EXPECT_LT(rise(t["flat_oval"]), 0.01f);
+    EXPECT_EQ(t["figure_eight"].line->crossings(0.6f).size(), 1u);
+    EXPECT_GT(rise(t["hilly_dirt"]), 5);
+    EXPECT_EQ(t["hilly_dirt"].data.surface, content::Surface::Dirt);
+    EXPECT_GT(t["street_course"].data.barrier, 0);
+    EXPECT_GT(rise(t["long_downhill"]), 40);
+    for (const auto& [stem, track] : t)
+        if (stem != "long_downhill") {
+            EXPECT_GT(t["long_downhill"].length(), track.length()) << stem;
+        }
+    const auto& park = t["stunt_park"];
+    EXPECT_TRUE(std::any_of(park.data.points.begin(), park.data.points.end(),
+                            [](const content::ControlPoint& p) { return p.gap; }));
+    EXPECT_GE(std::count_if(park.data.furniture.begin(), park.data.furniture.end(),
+                            [](const content::Furniture& f) {
+                                return f.kind == content::FurnitureKind::Ramp;
+                            }),
+              2);
+}
+
+TEST(BuiltInTracks, FigureEightBridgePassesOverTheCrossing) {
+    berm::Runtime runtime;
+    berm::HeadlessRunner run(runtime);
+    berm::PhysicsWorld::install(runtime);
+    const content::Track track = load("figure_eight");
+    ASSERT_TRUE(track.line);
+    const auto crossings = track.line->crossings(track.data.thickness);
+    ASSERT_EQ(crossings.size(), 1u);
+    const content::TrackFrame lower = track.line->at(crossings[0].lowerS);
+    const content::TrackFrame upper = track.line->at(crossings[0].upperS);
+    EXPECT_GT(upper.position.y - lower.position.y, 4 + track.data.thickness);
+    content::buildTrack(runtime, track);
+    run.frames(1);
+    // From above, a ray meets the bridge deck; from under the deck it meets the road below.
+    const berm::Vec3 over = lower.position + berm::Vec3(0, 30, 0);
+    auto top = berm::Raycast(runtime, over, berm::Vec3(0, -1, 0), 60);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_NEAR(top->point.y, upper.position.y, 0.5f);
+    const berm::Vec3 under = lower.position + berm::Vec3(0, 2, 0);
+    auto road = berm::Raycast(runtime, under, berm::Vec3(0, -1, 0), 10);
+    ASSERT_TRUE(road.has_value());
+    EXPECT_NEAR(road->point.y, lower.position.y, 0.3f);
+    auto ceiling = berm::Raycast(runtime, under, berm::Vec3(0, 1, 0), 10);
+    ASSERT_TRUE(ceiling.has_value());
+    EXPECT_GT(ceiling->point.y - lower.position.y, 4);
+}
+
+// ---- the level table ----
+
+TEST(LevelTable, HasEveryLevelOnABuiltInTrack) {
+    const content::LevelTableLoad levels = content::loadBuiltInLevels();
+    ASSERT_TRUE(levels.ok()) << levels.error.message();
+    const content::LevelTable& t = *levels.table;
+    EXPECT_EQ(t.racing.size(), 10u);
+    EXPECT_EQ(t.stunt.size(), 10u);
+    EXPECT_EQ(t.championship.size(), 4u);
+    EXPECT_EQ(t.league.size(), 6u);
+    std::set<std::string> used;
+    for (const auto* list : {&t.racing, &t.stunt, &t.championship, &t.league})
+        for (const auto& e : *list)
+            used.insert(e.track);
+    EXPECT_EQ(used.size(), 6u) << "every layout is raced";
+}
+
+TEST(LevelTable, LapsMatchTheRaceRules) {
+    const content::LevelTableLoad levels = content::loadBuiltInLevels();
+    ASSERT_TRUE(levels.ok()) << levels.error.message();
+    const content::LevelTable& t = *levels.table;
+    // The laps the level manager, the championship and the league set.
+    const int racing[] = {1, 1, 2, 1, 1, 1, 2, 1, 2, 2};
+    const int cups[] = {1, 1, 2, 2};
+    const int leagues[] = {1, 1, 1, 1, 2, 2};
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(t.racing[i].laps, racing[i]) << "racing level " << i;
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(t.championship[i].laps, cups[i]) << "cup " << i;
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(t.league[i].laps, leagues[i]) << "league " << i;
+}
+
+TEST(LevelTable, TimeAttackLimitsAreReachableButNotFree) {
+    const content::LevelTableLoad levels = content::loadBuiltInLevels();
+    ASSERT_TRUE(levels.ok()) << levels.error.message();
+    for (std::size_t i = 0; i < levels.table->racing.size(); ++i) {
+        const content::LevelEntry& e = levels.table->racing[i];
+        const content::Track track = load(e.track);
+        ASSERT_TRUE(track.line);
+        const float length = track.length();
+        const float startS = track.data.start(e.start)->s;
+        ASSERT_GT(e.timeLimit, 0) << "level " << i;
+        std::vector<float> gates; // distance ridden when each gate is reached (once)
+        for (const content::Furniture& f : track.data.furniture)
+            if (f.kind == content::FurnitureKind::TimeGate)
+                gates.push_back(f.s > startS ? f.s - startS : f.s + length - startS);
+        std::sort(gates.begin(), gates.end());
+        ASSERT_GE(gates.size(), 2u) << "level " << i;
+        // The finish trigger is 2 m before the lap line of the last lap.
+        const float race = length * static_cast<float>(e.laps) - startS - 2;
+        float clock = e.timeLimit;
+        for (float d : gates) {
+            EXPECT_LT(d / kTimeAttackPace, clock) << "level " << i << " gate at " << d << " m";
+            clock += VKT_TimeAdder::kBonusSeconds;
+        }
+        EXPECT_LT(race / kTimeAttackPace, clock) << "level " << i;
+        EXPECT_GT(race / kDawdle, clock) << "level " << i << " is won at a walk";
+    }
+}
+
+TEST(LevelTable, EveryLevelBuildsItsTrack) {
+    const content::LevelTableLoad levels = content::loadBuiltInLevels();
+    ASSERT_TRUE(levels.ok()) << levels.error.message();
+    std::map<std::string, content::Track> tracks;
+    auto trackOf = [&](const content::LevelEntry& e) -> const content::Track& {
+        auto it = tracks.find(e.track);
+        if (it == tracks.end())
+            it = tracks.emplace(e.track, load(e.track)).first;
+        return it->second;
+    };
+    auto buildOf = [&](const content::LevelEntry& e) {
+        berm::Runtime runtime;
+        berm::PhysicsWorld::install(runtime);
+        content::TrackBuildOptions options;
+        options.groups = e.groups;
+        options.start = e.start;
+        return content::buildTrack(runtime, trackOf(e), options);
+    };
+    for (const auto& e : levels.table->racing) {
+        const content::BuiltTrack built = buildOf(e);
+        EXPECT_TRUE(built.start(e.start)) << e.name;
+        EXPECT_GE(built.start(e.start)->slotPositions.size(),
+                  static_cast<std::size_t>(e.opponents + 1))
+            << e.name;
+        EXPECT_GE(built.checkpoints.size(), 2u) << e.name;
+        EXPECT_GE(built.timeGates.size(), 2u) << e.name;
+        EXPECT_TRUE(built.stuntFinishes.empty()) << e.name;
+    }
+    for (const auto& e : levels.table->stunt) {
+        const content::BuiltTrack built = buildOf(e);
+        EXPECT_EQ(built.stuntFinishes.size(), 1u) << e.name;
+        EXPECT_GE(built.safePoints.size(), 2u) << e.name;
+        EXPECT_FALSE(built.fallZones.empty()) << e.name;
+    }
+    for (const auto* list : {&levels.table->championship, &levels.table->league})
+        for (const auto& e : *list) {
+            const content::BuiltTrack built = buildOf(e);
+            EXPECT_GE(built.start(e.start)->slotPositions.size(),
+                      static_cast<std::size_t>(e.opponents + 1))
+                << e.name;
+        }
+    // The cups have the two finish points the stage manager switches.
+    for (const auto& e : levels.table->championship) {
+        const content::BuiltTrack built = buildOf(e);
+        EXPECT_EQ(built.finishPoints.size(), 2u) << e.name;
+    }
+}
+
+} // namespace
