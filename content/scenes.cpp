@@ -1,15 +1,47 @@
+#include <fmt/format.h>
+
 #include "content/content.hpp"
+#include "content/scene_builders.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/sdk/environment.hpp"
 
 namespace content {
 
-namespace {
-constexpr const char* kFirstScene = "Boot";
+void registerScenes(berm::Runtime& runtime) {
+    runtime.registerScene(scenes::kFirst, scenes::kFirstIndex, buildFirstScene);
+    runtime.registerScene(scenes::kSplash, scenes::kSplashIndex, buildSplashScene);
+    runtime.registerScene(scenes::kMenu, scenes::kMenuIndex, buildMenuScene);
+    runtime.registerScene(scenes::kModes, scenes::kModesIndex, buildModeScene);
+    runtime.registerScene(scenes::kLevels, scenes::kLevelsIndex, buildLevelScene);
+    runtime.registerScene(scenes::kGarage, scenes::kGarageIndex, buildGarageScene);
+    runtime.registerScene(scenes::kBracket, scenes::kBracketIndex, buildBracketScene);
+    runtime.registerScene(scenes::kRace, scenes::kRaceIndex, buildRaceScene);
+    runtime.registerScene(scenes::kStunt, scenes::kStuntIndex, buildStuntScene);
+}
 
-void buildBoot(berm::Runtime& runtime) { runtime.createObject("Boot"); }
-} // namespace
+const char* firstSceneName() {
+    return scenes::kFirst;
+}
 
-void registerScenes(berm::Runtime& runtime) { runtime.registerScene(kFirstScene, 0, buildBoot); }
+std::unique_ptr<berm::sdk::SdkEnvironment> prepareGame(berm::Runtime& runtime,
+                                                       berm::sdk::SdkOptions options) {
+    auto sdk = std::make_unique<berm::sdk::SdkEnvironment>(runtime, std::move(options));
+    if (!berm::PhysicsWorld::of(runtime))
+        berm::PhysicsWorld::install(runtime);
+    if (!runtime.sceneByIndex(scenes::kFirstIndex))
+        registerScenes(runtime);
+    return sdk;
+}
 
-const char* firstSceneName() { return kFirstScene; }
+std::unique_ptr<berm::sdk::SdkEnvironment> startGame(berm::Runtime& runtime,
+                                                     berm::sdk::SdkOptions options) {
+    auto sdk = prepareGame(runtime, std::move(options));
+    if (!runtime.loadSceneNow(firstSceneName())) {
+        runtime.log().error(fmt::format("The game cannot start: the first scene '{}' did not load",
+                                        firstSceneName()));
+        return nullptr;
+    }
+    return sdk;
+}
 
 } // namespace content

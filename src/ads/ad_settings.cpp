@@ -158,16 +158,12 @@ AdSettingsFile readDocument(const json& doc) {
 
 std::optional<AdSettingsFile> parseAdSettings(std::string_view text, std::string_view fileName,
                                               std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions for the position of the fault.
-        try {
-            json again = json::parse(text);
-        } catch (const json::parse_error& e) {
-            error = fmt::format("{}: (syntax): {}", fileName, e.what());
-            return std::nullopt;
-        }
-        error = fmt::format("{}: (syntax): not JSON", fileName);
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        // Syntax errors and numbers out of range alike.
+        error = fmt::format("{}: (syntax): {}", fileName, e.what());
         return std::nullopt;
     }
     try {

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 #include <system_error>
 
 #include "platform/runtime/log.hpp"
@@ -29,6 +31,24 @@ constexpr const char* kUpsert = "INSERT INTO prefs (key, type, value) VALUES (?1
 
 std::string sqliteMessage(sqlite3* db, int code) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
+
+// Only these mean the file itself is bad; anything else (a full disk, no
+// permission, a busy file) leaves a good save alone.
+bool damagedFile(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// True when the file still starts with the SQLite header. (The application id
+// in the header is not checked: in WAL mode it reaches the main file only at a
+// checkpoint.)
+bool headerIsSqlite(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[16] = {};
+    if (!in.read(header, sizeof header))
+        return false;
+    return std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
 std::string timestamp() {
@@ -89,26 +109,37 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, 
     store->path_ = path;
     store->wantsDisk_ = true;
     OpenResult result = store->openFile();
-    if (result == OpenResult::Ok && store->load())
+    if (result == OpenResult::Ok)
+        result = store->load();
+    if (result == OpenResult::Ok)
         return store;
     store->db_.reset();
-    store->values_.clear();
     if (result == OpenResult::CannotOpen) {
+        // The file may be a good save on a full disk or a busy device: leave it be.
+        store->values_.clear();
         store->report(LogLevel::Error, fmt::format("Save file {} could not be opened ({}); "
                                                    "progress is kept for this run only",
                                                    path, store->failure_));
         return store;
     }
-    // Not a save we can use: keep it for inspection and start afresh.
-    if (!store->moveAside(store->failure_))
+    // A damaged save of ours keeps what could still be read; another
+    // program's database gave nothing (it is never read).
+    auto salvaged = std::move(store->values_);
+    store->values_.clear();
+    if (!store->moveAside(store->failure_)) {
+        store->values_ = std::move(salvaged);
         return store;
-    if (store->openFile() != OpenResult::Ok || !store->load()) {
+    }
+    if (store->openFile() != OpenResult::Ok || store->load() != OpenResult::Ok) {
         store->report(LogLevel::Error, fmt::format("Save file {} could not be created ({}); "
                                                    "progress is kept for this run only",
                                                    path, store->failure_));
         store->db_.reset();
-        store->values_.clear();
+        store->values_ = std::move(salvaged);
+        return store;
     }
+    store->values_ = std::move(salvaged);
+    store->writeAll();
     return store;
 }
 
@@ -149,9 +180,16 @@ PreferenceStore::OpenResult PreferenceStore::openFile() {
                             " (SELECT count(*) FROM sqlite_schema),"
                             " (SELECT count(*) FROM sqlite_schema WHERE name = 'prefs')",
                             -1, &check, nullptr);
-    if (rc != SQLITE_OK || sqlite3_step(check) != SQLITE_ROW) {
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(check);
+    if (rc != SQLITE_ROW) {
+        const int code = sqlite3_extended_errcode(db_->handle);
         error = sqliteMessage(db_->handle, rc);
         sqlite3_finalize(check);
+        if (!damagedFile(code) && !damagedFile(rc)) {
+            failure_ = error;
+            return OpenResult::CannotOpen;
+        }
         failure_ = "not a database: " + error;
         return OpenResult::Unusable;
     }
@@ -165,16 +203,44 @@ PreferenceStore::OpenResult PreferenceStore::openFile() {
         failure_ = "a database of another program";
         return OpenResult::Unusable;
     }
+    std::error_code sizeError;
+    const bool existing = std::filesystem::file_size(path_, sizeError) > 0 && !sizeError;
+    if (existing) {
+        // A save whose pages are damaged can read fine and fail every write;
+        // checked before anything is written to the file.
+        sqlite3_stmt* quick = nullptr;
+        std::string verdict;
+        if (sqlite3_prepare_v2(db_->handle, "PRAGMA quick_check", -1, &quick, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(quick) == SQLITE_ROW && sqlite3_column_text(quick, 0))
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(quick, 0));
+        const int code = sqlite3_extended_errcode(db_->handle);
+        sqlite3_finalize(quick);
+        if (verdict != "ok") {
+            failure_ = "damaged: " + (verdict.empty() ? sqliteMessage(db_->handle, code) : verdict);
+            if (verdict.empty() && !damagedFile(code))
+                return OpenResult::CannotOpen;
+            // What can still be read of our own save is kept for the fresh one.
+            const std::string reason = failure_;
+            if (!fresh)
+                load();
+            failure_ = reason;
+            return OpenResult::Unusable;
+        }
+    }
     if (!db_->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error)) {
         failure_ = "cannot set up the journal: " + error;
-        return OpenResult::CannotOpen;
+        return damagedFile(sqlite3_extended_errcode(db_->handle)) ? OpenResult::Unusable
+                                                                  : OpenResult::CannotOpen;
     }
     if (fresh) {
         auto setup = fmt::format("PRAGMA application_id = {}; {}", kApplicationId, kSchema);
         if (!db_->exec(setup.c_str(), error)) {
-            // A fresh file we cannot set up cannot take writes either.
+            // A fresh file we cannot set up cannot take writes either; one
+            // that only looked empty is damaged.
             failure_ = error;
-            return OpenResult::CannotOpen;
+            return damagedFile(sqlite3_extended_errcode(db_->handle)) ? OpenResult::Unusable
+                                                                      : OpenResult::CannotOpen;
         }
     }
     rc = sqlite3_prepare_v2(db_->handle, kUpsert, -1, &db_->upsert, nullptr);
@@ -185,13 +251,13 @@ PreferenceStore::OpenResult PreferenceStore::openFile() {
     return OpenResult::Ok;
 }
 
-bool PreferenceStore::load() {
+PreferenceStore::OpenResult PreferenceStore::load() {
     sqlite3_stmt* rows = nullptr;
     int rc =
         sqlite3_prepare_v2(db_->handle, "SELECT key, type, value FROM prefs", -1, &rows, nullptr);
     if (rc != SQLITE_OK) {
         failure_ = "unexpected table layout: " + sqliteMessage(db_->handle, rc);
-        return false;
+        return OpenResult::Unusable;
     }
     while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
         auto text = [&](int column) {
@@ -209,12 +275,13 @@ bool PreferenceStore::load() {
         else
             values_[key] = text(2);
     }
+    const int code = sqlite3_extended_errcode(db_->handle);
     sqlite3_finalize(rows);
     if (rc != SQLITE_DONE) {
         failure_ = "damaged: " + sqliteMessage(db_->handle, rc);
-        return false;
+        return damagedFile(code) ? OpenResult::Unusable : OpenResult::CannotOpen;
     }
-    return true;
+    return OpenResult::Ok;
 }
 
 bool PreferenceStore::moveAside(const std::string& reason) {
@@ -292,6 +359,20 @@ void PreferenceStore::write(std::string_view key, PrefValue value) {
                                             key, path_));
         return;
     }
+    int rc = persist(key, value);
+    lastWriteSaved_ = rc == SQLITE_DONE;
+    if (!lastWriteSaved_) {
+        report(LogLevel::Error,
+               fmt::format("Could not save preference \"{}\" to {} ({}); the value is kept for "
+                           "this run only",
+                           key, path_, sqliteMessage(db_->handle, rc)));
+        return;
+    }
+    if (!headerIsSqlite(path_))
+        recoverOverwrittenFile();
+}
+
+int PreferenceStore::persist(std::string_view key, const PrefValue& value) {
     sqlite3_stmt* s = db_->upsert;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
@@ -307,12 +388,40 @@ void PreferenceStore::write(std::string_view key, PrefValue value) {
     }
     int rc = sqlite3_step(s);
     sqlite3_reset(s);
-    lastWriteSaved_ = rc == SQLITE_DONE;
-    if (!lastWriteSaved_)
-        report(LogLevel::Error,
-               fmt::format("Could not save preference \"{}\" to {} ({}); the value is kept for "
-                           "this run only",
-                           key, path_, sqliteMessage(db_->handle, rc)));
+    return rc;
+}
+
+// Writes every value in memory in one transaction (a fresh save after a move).
+void PreferenceStore::writeAll() {
+    if (!db_ || values_.empty())
+        return;
+    std::string error;
+    db_->exec("BEGIN", error);
+    int rc = SQLITE_DONE;
+    for (const auto& [key, value] : values_)
+        if ((rc = persist(key, value)) != SQLITE_DONE)
+            break;
+    if (rc == SQLITE_DONE && db_->exec("COMMIT", error))
+        return;
+    db_->exec("ROLLBACK", error);
+    lastWriteSaved_ = false;
+    report(LogLevel::Error, fmt::format("Could not save progress to the fresh save {} ({}); it is "
+                                        "kept for this run only",
+                                        path_, sqliteMessage(db_->handle, rc)));
+}
+
+// Something replaced the save while the game ran. SQLite must not checkpoint
+// into the stranger's bytes; the file is kept aside and this run's progress
+// goes into a fresh save.
+void PreferenceStore::recoverOverwrittenFile() {
+    sqlite3_db_config(db_->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    db_.reset();
+    if (!moveAside("overwritten while the game ran") || openFile() != OpenResult::Ok) {
+        db_.reset();
+        lastWriteSaved_ = false;
+        return;
+    }
+    writeAll();
 }
 
 void PreferenceStore::report(LogLevel level, std::string text) {

@@ -63,8 +63,11 @@ private:
     void report(LogLevel level, std::string text);
     enum class OpenResult { Ok, Unusable, CannotOpen };
     OpenResult openFile();
-    bool load();
+    OpenResult load();
     bool moveAside(const std::string& reason);
+    int persist(std::string_view key, const PrefValue& value);
+    void writeAll();
+    void recoverOverwrittenFile();
 
     std::map<std::string, PrefValue, std::less<>> values_;
     std::unique_ptr<Db> db_;

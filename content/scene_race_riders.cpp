@@ -1,0 +1,156 @@
+// The race scene's riders: the player's five bikes with their rider variants,
+// the bike switch and the computer riders on the track's rider lines.
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "bike/keyboard_controls.hpp"
+#include "bike/my_controls.hpp"
+#include "bike/pedal_controls.hpp"
+#include "content/bikes.hpp"
+#include "content/riders.hpp"
+#include "content/scene_kit.hpp"
+#include "content/scene_race.hpp"
+#include "opponents/all_opponents.hpp"
+#include "opponents/mover.hpp"
+#include "platform/kits/bike_camera_rig.hpp"
+#include "platform/kits/rider_animator.hpp"
+#include "platform/kits/rider_input_hub.hpp"
+#include "platform/runtime/effects.hpp"
+#include "race/bmx_reset.hpp"
+#include "race/vkt_truck_switch_manager.hpp"
+
+namespace content::race {
+
+namespace {
+
+struct Pose {
+    berm::Vec3 position{0};
+    float heading = 0;
+};
+
+Pose slotPose(const Scene& s, int slot) {
+    Pose p;
+    const BuiltStart* start = s.track.start(s.choice.entry.start);
+    if (!start || start->slotPositions.empty())
+        return p;
+    const std::size_t k =
+        std::min<std::size_t>(static_cast<std::size_t>(slot), start->slotPositions.size() - 1);
+    p.position = start->slotPositions[k];
+    if (k < start->slotRotations.size())
+        p.heading = berm::eulerAngles(start->slotRotations[k]).y;
+    return p;
+}
+
+} // namespace
+
+void buildPlayerBikes(berm::Runtime& rt, Scene& s) {
+    berm::GameObject& camera = rt.createObject("Main Camera");
+    camera.setTag(berm::Camera::kMainCameraTag);
+    auto& mainCamera = camera.addComponent<berm::Camera>();
+    camera.addComponent<berm::AudioListener>();
+    auto& rig = rt.createObject("CameraRig").addComponent<berm::BikeCameraRig>();
+    rig.steeringCamera = mainCamera.ref<berm::Camera>();
+
+    berm::GameObject& scenario = rt.createObject("gameScenario");
+    s.hub = &scenario.addComponent<berm::RiderInputHub>();
+    s.keys = &scenario.addComponent<keyboardControls>();
+
+    s.resetButton = &kit::panel(rt, "ResetButton", s.canvas, true);
+    berm::GameObject& holder = rt.createObject("PlayerHolder");
+    s.playerHolder = &holder;
+    auto& bikeSwitch =
+        rt.createObject("VKT_TruckSwitchManager").addComponent<VKT_TruckSwitchManager>();
+    s.bikes = &bikeSwitch;
+
+    const Pose pole = slotPose(s, 0);
+    const auto& list = bikeList();
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        berm::GameObject& bike =
+            buildBike(rt, list[k], list[k].name, pole.position, pole.heading, &holder.transform());
+        bike.setTag("Player");
+        VKT_TruckSwitchManager::player p;
+        p.model = bike.ref();
+        const auto variants = riderVariantNames(static_cast<int>(k));
+        for (const auto& name : variants) {
+            // The first variant is the bike's usual rider; the switch picks the chosen one.
+            berm::GameObject& rider =
+                kit::object(rt, name, &bike.transform(), name == variants.front());
+            rider.addComponent<berm::RiderAnimator>();
+            p.human.push_back(rider.ref());
+        }
+        berm::GameObject& crank = rt.createObject("Crank", &bike.transform());
+        auto& pedals = crank.addComponent<pedalControls>();
+        pedals.playerName = variants.front();
+        pedals.bikeRoot = list[k].name;
+        pedals.stuntBike = bike.transform().ref();
+        berm::GameObject& com = rt.createObject("CoM", &bike.transform());
+        com.transform().setLocalPosition({0, 0.55f, 0});
+        pedals.CoM = com.transform().ref();
+        pedals.pedalLeft = rt.createObject("PedalLeft", &crank.transform()).ref();
+        pedals.pedalRight = rt.createObject("PedalRight", &crank.transform()).ref();
+        p.pedel = pedals.ref<pedalControls>();
+        berm::GameObject& bikeCamera = rt.createObject("BikeCamera", &bike.transform());
+        bikeCamera.addComponent<berm::Camera>();
+        bikeCamera.transform().setLocalPosition({0, 1.8f, -4.5f});
+        p.cameraa = bikeCamera.ref();
+        berm::GameObject& body = rt.createObject("Body", &bike.transform());
+        body.transform().setLocalPosition({0, 1, 0});
+        auto& reset = bike.addComponent<BMX_Reset>();
+        reset.PlayerHolder = holder.ref();
+        reset.ResetButton = s.resetButton->ref();
+        bike.setActive(false);
+        bikeSwitch.myPlayers.push_back(p);
+        bikeSwitch.body.push_back(body.transform().ref());
+        bikeSwitch.AllPlayers.push_back(bike.ref());
+    }
+    bikeSwitch.cameraChangerScript = rig.ref<berm::BikeCameraRig>();
+    bikeSwitch.cHub = s.hub->ref<berm::RiderInputHub>();
+    bikeSwitch.keyboard = s.keys->ref<keyboardControls>();
+
+    const int chosen = VKT_TruckSwitchManager::SELECTED_TRUCK;
+    const std::size_t index = chosen >= 0 && chosen < static_cast<int>(list.size())
+                                  ? static_cast<std::size_t>(chosen)
+                                  : 0;
+    s.chosenBike = bikeSwitch.myPlayers[index].model.get();
+    s.chosenPedals = bikeSwitch.myPlayers[index].pedel.get();
+}
+
+void buildOpponents(berm::Runtime& rt, Scene& s) {
+    auto& all = rt.createObject("allOpponents").addComponent<allOpponents>();
+    const auto& riders = opponents();
+    const int count = std::clamp(s.choice.entry.opponents, 0, static_cast<int>(riders.size()));
+    // Championship stages pick one of the three, so all three are built there.
+    const int built = s.choice.kind == Kind::Championship ? static_cast<int>(riders.size()) : count;
+    for (int k = 0; k < built; ++k) {
+        const OpponentSpec& spec = riders[static_cast<std::size_t>(k)];
+        const BikeSpec& bikeSpec = bikeList()[static_cast<std::size_t>(spec.bike)];
+        const Pose pose = slotPose(s, k + 1);
+        const std::string first = spec.name.substr(0, spec.name.find(' '));
+        berm::GameObject& o = buildBike(rt, bikeSpec, fmt::format("{} ({})", bikeSpec.name, first),
+                                        pose.position, pose.heading);
+        o.setTag(fmt::format("Opponent_{}", k + 1));
+        auto* bike = o.getComponent<berm::BikePhysics>();
+        bike->AI = true;
+        bike->AILegsPower = spec.legsPower;
+        auto& hub = o.addComponent<berm::RiderInputHub>();
+        hub.currentBicycle = bike->ref<berm::BikePhysics>();
+        o.addComponent<myControls>().mobileControls = true;
+        kit::object(rt, spec.name, &o.transform()).addComponent<berm::RiderAnimator>();
+        if (!s.track.riderLines.empty()) {
+            berm::GameObject* line =
+                s.track.riderLines[static_cast<std::size_t>(k) % s.track.riderLines.size()].get();
+            if (line) {
+                auto& m = o.addComponent<mover>();
+                m.WaypointParent = line->ref();
+                m.waypoints.resize(static_cast<std::size_t>(line->transform().childCount()));
+                m.accuracy = 4;
+                m.rotSpeed = 120;
+            }
+        }
+        all.cycles.push_back(bike->ref<berm::BikePhysics>());
+        s.opponents.push_back(&o);
+    }
+}
+
+} // namespace content::race
