@@ -11,14 +11,14 @@ public:
     static T* Instance(berm::Runtime& runtime) {
         if (T* cached = instance.get(); cached && &cached->runtime() == &runtime)
             return cached;
-        T* found = runtime.findObjectOfType<T>(true);
+        T* found = runtime.template findObjectOfType<T>(true);
         instance = found ? found->template ref<T>() : berm::Ref<T>();
         return found;
     }
 
     void Awake() override {
         runtime().dontDestroyOnLoad(gameObject());
-        auto all = runtime().findObjectsOfType<T>(true);
+        auto all = runtime().template findObjectsOfType<T>(true);
         for (size_t i = 1; i < all.size(); ++i)
             all[i]->gameObject().destroy();
     }

@@ -257,8 +257,10 @@ void AnalyticsService::logEvent(const std::string& name, const std::vector<Param
     nlohmann::json line;
     line["event"] = e.name;
     line["params"] = nlohmann::json::object();
-    for (const auto& [k, v] : e.params)
-        std::visit([&](const auto& x) { line["params"][k] = x; }, v);
+    for (const auto& param : e.params) {
+        const auto& name = param.first;
+        std::visit([&](const auto& x) { line["params"][name] = x; }, param.second);
+    }
     line["user_properties"] = e.userProperties;
     if (!userId_.empty())
         line["user_id"] = userId_;
