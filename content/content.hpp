@@ -41,6 +41,10 @@ void registerScenes(berm::Runtime& runtime);
 // Name of the scene the game starts with (build index 0).
 const char* firstSceneName();
 
+// The SDK stand-ins' settings for a run nobody watches (headless play): no
+// consent choice is needed and every full-screen ad is skipped after a second.
+berm::sdk::SdkOptions unattendedOptions();
+
 // Readies a fresh runtime for the game without loading a scene: installs the
 // SDK stand-ins (returned; keep it alive while the runtime runs and destroy it
 // before the runtime), the physics world and the scenes. A host that opens a

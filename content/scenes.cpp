@@ -23,8 +23,24 @@ const char* firstSceneName() {
     return scenes::kFirst;
 }
 
+berm::sdk::SdkOptions unattendedOptions() {
+    berm::sdk::SdkOptions o;
+    o.consent.consentRequired = false;
+    const berm::sdk::UserAction skip{berm::sdk::UserAction::Kind::Skip, {1, 0}};
+    o.admob.interstitial.user = skip;
+    o.admob.appOpen.user = skip;
+    o.admob.rewarded.user = skip;
+    o.admob.rewardedInterstitial.user = skip;
+    o.lumen.placement.user = skip;
+    return o;
+}
+
 std::unique_ptr<berm::sdk::SdkEnvironment> prepareGame(berm::Runtime& runtime,
                                                        berm::sdk::SdkOptions options) {
+    // The ad settings carry unit identifiers for Android and iOS only; a desktop
+    // build serves its house ads through the Android units.
+    if (runtime.app().platform == berm::RuntimePlatform::Other)
+        runtime.app().platform = berm::RuntimePlatform::Android;
     auto sdk = std::make_unique<berm::sdk::SdkEnvironment>(runtime, std::move(options));
     if (!berm::PhysicsWorld::of(runtime))
         berm::PhysicsWorld::install(runtime);

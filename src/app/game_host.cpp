@@ -24,10 +24,9 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         ro.prefs = berm::PreferenceStore::open(
             options_.save.empty() ? berm::PreferenceStore::defaultPath() : options_.save, nullptr);
     runtime_ = std::make_unique<berm::Runtime>(std::move(ro));
-    content::registerScenes(*runtime_);
+    sdk_ = content::prepareGame(*runtime_);
     if (options_.scene == kDemoSceneName && !runtime_->sceneByName(kDemoSceneName))
         registerDemoScene(*runtime_);
-    sdk_ = std::make_unique<berm::sdk::SdkEnvironment>(*runtime_);
 }
 
 GameHost::~GameHost() {

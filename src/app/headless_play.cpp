@@ -4,6 +4,7 @@
 
 #include "content/content.hpp"
 #include "platform/runtime/headless.hpp"
+#include "platform/sdk/environment.hpp"
 
 int runHeadlessPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app("berm play");
@@ -24,10 +25,10 @@ int runHeadlessPlay(const std::vector<std::string>& args, std::ostream& out, std
     options.prefs = berm::PreferenceStore::open(
         save.empty() ? berm::PreferenceStore::defaultPath() : save, nullptr);
     berm::Runtime runtime(std::move(options));
-    content::registerScenes(runtime);
     out << "berm: running the first scene ('" << content::firstSceneName() << "') headless for "
         << seconds << " simulated seconds\n";
-    if (!runtime.loadSceneNow(content::firstSceneName()))
+    auto sdk = content::startGame(runtime, content::unattendedOptions());
+    if (!sdk)
         return 3;
     berm::HeadlessRunner(runtime).seconds(seconds);
     out << "berm: stopped in scene '" << runtime.activeSceneName() << "' after "
