@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/prefs_command.hpp"
+#include "app/simulate_command.hpp"
 #include "app/window_commands.hpp"
 
 namespace {
@@ -14,7 +15,11 @@ void usage(std::ostream& out) {
            "       berm screenshot --scene NAME [--frames N] [--size WxH] [--quality Q] [--no-ui]\n"
            "                       --out FILE.png\n"
            "       berm screenshot --list-scenes\n"
-           "       berm prefs list|get KEY|set KEY int|float|string VALUE [--save FILE]\n";
+           "       berm prefs list|get KEY|set KEY int|float|string VALUE [--save FILE]\n"
+           "       berm simulate [--mode M] [--level N] [--cup N] [--league N] [--stage N] "
+           "[--bike K]\n"
+           "                     [--seed S] [--player autopilot|idle] [--max-seconds T]\n"
+           "                     [--save FILE | --fresh] [--json] [--log]\n";
 }
 
 } // namespace
@@ -26,6 +31,8 @@ int main(int argc, char** argv) {
         usage(std::cout);
         return 0;
     }
+    if (command == "simulate")
+        return runSimulate({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (command == "prefs")
         return runPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (command == "screenshot")
