@@ -16,6 +16,7 @@
 #include "content/level_data.hpp"
 #include "opponents/mover.hpp"
 #include "platform/kits/bike_physics.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/runtime/headless.hpp"
 #include "platform/runtime/log.hpp"
 #include "platform/runtime/prefs.hpp"
@@ -32,6 +33,7 @@
 #include "race/vkt_game_manager.hpp"
 #include "race/vkt_level_manager.hpp"
 #include "race/vkt_player_position_manager.hpp"
+#include "race/vkt_time_adder.hpp"
 #include "race/vkt_time_manager.hpp"
 #include "race/vkt_truck_switch_manager.hpp"
 
@@ -113,6 +115,11 @@ struct RiderRecord {
     std::vector<double> lapTimes;
     long lastLapFrame = 0;
     int seenLap = 1; // the standings' CurrentLap last seen
+    // Since its last lap the rider was seen in the loop's first half, then in
+    // its second: it went round. A rider the standings keep on the loop's last
+    // waypoint has its lap counted over again every frame, and one whose lap
+    // was counted early meets the finish just after: neither rode a lap.
+    bool firstHalf = true, secondHalf = false;
     std::optional<long> finishedAt, eliminatedAt;
     berm::Ref<berm::Transform> bike;
 };
@@ -131,6 +138,7 @@ private:
     std::optional<std::string> refusal() const;
     void pressStart();
     void drive();
+    void retarget(const berm::Vec3& p);
     void observe();
     void watchRiders(long now);
     void event(long frame, Json fields);
@@ -138,6 +146,10 @@ private:
     Json report(const std::string& result, double wall);
     std::string raceResult() const;
 
+    static berm::GameObject* playerBike() {
+        VKT_TruckSwitchManager* bikes = VKT_TruckSwitchManager::instance.get();
+        return bikes ? bikes->currentCycle.get() : nullptr;
+    }
     long now() const { return rt_->time().frameCount() - frame0_; }
 
     SimulateOptions o_;
@@ -170,8 +182,14 @@ private:
     Json events_ = Json::array();
 
     // The autopilot's waypoints and its target among them.
+    struct Obstacle {
+        berm::Vec3 position{0};
+        float halfWidth = 0;
+    };
+    std::vector<Obstacle> obstacles_;
     std::vector<berm::Vec3> line_;
     std::size_t target_ = 0;
+    berm::Vec3 lastPosition_{0};
     long stuckFrames_ = 0;
 };
 
@@ -274,19 +292,26 @@ void Simulation::pressStart() {
             for (const auto& w : c->wp)
                 if (berm::Transform* t = w.get())
                     line_.push_back(t->position());
-    VKT_TruckSwitchManager* bikes = VKT_TruckSwitchManager::instance.get();
-    berm::GameObject* bike = bikes ? bikes->currentCycle.get() : nullptr;
-    if (bike && !line_.empty()) {
-        float best = 1e30f;
-        for (std::size_t k = 0; k < line_.size(); ++k) {
-            const float d = berm::distance(bike->transform().position(), line_[k]);
-            if (d < best) {
-                best = d;
-                target_ = k;
-            }
+    for (const char* tag : {"obstacle", "prop"})
+        for (berm::GameObject* o : rt.findGameObjectsWithTag(tag))
+            if (const auto* box = o->getComponent<berm::BoxCollider>(); box && !box->isTrigger)
+                obstacles_.push_back({o->transform().position(), box->size.x / 2});
+    if (berm::GameObject* bike = playerBike())
+        retarget(bike->transform().position());
+}
+
+void Simulation::retarget(const berm::Vec3& p) {
+    if (line_.empty())
+        return;
+    float best = 1e30f;
+    for (std::size_t k = 0; k < line_.size(); ++k) {
+        const float d = berm::distance(p, line_[k]);
+        if (d < best) {
+            best = d;
+            target_ = k;
         }
-        target_ = (target_ + 1) % line_.size();
     }
+    target_ = (target_ + 1) % line_.size();
 }
 
 void Simulation::drive() {
@@ -299,6 +324,10 @@ void Simulation::drive() {
         return;
     }
     const berm::Vec3 p = bike->transform().position();
+    // Put back by a reset: ride on from the nearest point of the loop.
+    if (berm::distance(p, lastPosition_) > 10)
+        retarget(p);
+    lastPosition_ = p;
     for (std::size_t guard = 0; guard < line_.size(); ++guard) {
         berm::Vec3 d = line_[target_] - p;
         d.y = 0;
@@ -306,13 +335,40 @@ void Simulation::drive() {
             break;
         target_ = (target_ + 1) % line_.size();
     }
-    const berm::Vec3 local = bike->transform().inverseTransformDirection(line_[target_] - p);
+    // Solid obstacles on the way are passed on the side the bike is already on.
+    berm::Vec3 aim = line_[target_];
+    for (const Obstacle& o : obstacles_) {
+        const berm::Vec3 rel = bike->transform().inverseTransformDirection(o.position - p);
+        if (rel.z > 0 && rel.z < 14 && std::abs(rel.x) < o.halfWidth + 1.2f) {
+            const berm::Vec3 side = bike->transform().right() * (rel.x > 0 ? -1.0f : 1.0f);
+            aim = o.position + side * (o.halfWidth + 1.8f);
+            break;
+        }
+    }
+    const berm::Vec3 local = bike->transform().inverseTransformDirection(aim - p);
     const float angle = std::atan2(local.x, local.z) * 57.29578f;
     input.setAxis("Horizontal", std::clamp(angle / 25.0f, -1.0f, 1.0f));
-    input.setAxis("Vertical", std::abs(angle) > 50 ? 0.4f : 1.0f);
+    // Slow for the corner at the target: the sharper it is, the slower.
+    const auto* physics = bike->getComponent<berm::BikePhysics>();
+    berm::Vec3 in = line_[target_] - p, out = line_[(target_ + 1) % line_.size()] - line_[target_];
+    in.y = out.y = 0;
+    float limit = 1e9f;
+    if (glm::length(in) > 0.1f && glm::length(out) > 0.1f && glm::length(in) < 30) {
+        const float turn =
+            std::acos(std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f)) *
+            57.29578f;
+        if (turn > 30)
+            limit = std::max(14.0f, 60.0f - turn * 0.5f);
+    }
+    const float speed = physics ? physics->bikeSpeed : 0;
+    float pedal = std::abs(angle) > 50 ? 0.4f : 1.0f;
+    if (speed > limit + 4)
+        pedal = -1; // brakes while rolling
+    else if (speed > limit)
+        pedal = 0;
+    input.setAxis("Vertical", pedal);
 
     // Stuck after the start (fallen, wedged): the reset button, as a player would.
-    const auto* physics = bike->getComponent<berm::BikePhysics>();
     if (go_ && physics && std::abs(physics->bikeSpeed) < 2)
         ++stuckFrames_;
     else
@@ -351,8 +407,11 @@ void Simulation::watchRiders(long t) {
     if (!s)
         return;
     const int maxLaps = std::max(1, s->MaxLaps);
+    const SCPSContainer* loop = s->_WaypointContainer.get();
+    const int half = loop ? static_cast<int>(loop->wp.size()) / 2 : 0;
     auto lap = [&](RiderRecord& r) {
         ++r.laps;
+        r.firstHalf = r.secondHalf = false;
         const double time = seconds(t - r.lastLapFrame);
         r.lapTimes.push_back(time);
         r.lastLapFrame = t;
@@ -365,10 +424,13 @@ void Simulation::watchRiders(long t) {
     for (const Car& c : s->Cars) {
         RiderRecord& r = rider(c);
         r.bike = c.CarTransform;
-        while (r.seenLap < c.CurrentLap) {
-            ++r.seenLap;
+        if (c.CurrentPosition < half)
+            r.firstHalf = true;
+        else if (r.firstHalf)
+            r.secondHalf = true;
+        if (r.seenLap < c.CurrentLap && r.firstHalf && r.secondHalf)
             lap(r);
-        }
+        r.seenLap = c.CurrentLap;
         berm::Transform* bike = c.CarTransform.get();
         if (!r.player && bike && !bike->gameObject().activeSelf() && !r.eliminatedAt && go_ &&
             !ended_) {
@@ -376,7 +438,7 @@ void Simulation::watchRiders(long t) {
             event(t, {{"kind", "elimination"}, {"rider", r.name}});
         }
         if (r.player && finished_ && !r.finishedAt) {
-            if (r.laps < maxLaps)
+            if (mode_ != Mode::Stunt && r.laps < maxLaps && r.firstHalf && r.secondHalf)
                 lap(r);
             r.finishedAt = t;
             event(t, {{"kind", "finish"}, {"rider", r.name}});
@@ -438,9 +500,27 @@ void Simulation::observe() {
             event(t, {{"kind", "checkpoint"}, {"name", cp->gameObject().name()}});
         checkpointOpen_[k] = open;
     }
-    if (VKT_TimeManager::maxTime > clockSeen_ + 1) {
-        event(t, {{"kind", "time_gate"},
-                  {"bonus", std::round((VKT_TimeManager::maxTime - clockSeen_) * 10) / 10}});
+    // A gate adds its bonus to the clock in one step (less the frame a
+    // counting clock takes off); the level's own time is set, not added.
+    const float added = VKT_TimeManager::maxTime - clockSeen_;
+    if (go_ && added > VKT_TimeAdder::kBonusSeconds - 0.1f &&
+        added < VKT_TimeAdder::kBonusSeconds + 0.01f) {
+        Json gate = {{"kind", "time_gate"}, {"bonus", VKT_TimeAdder::kBonusSeconds}};
+        if (const berm::GameObject* bike = playerBike()) {
+            const VKT_TimeAdder* nearest = nullptr;
+            float best = 1e30f;
+            for (const VKT_TimeAdder* g : rt.findObjectsOfType<VKT_TimeAdder>(true)) {
+                const float d =
+                    berm::distance(g->transform().position(), bike->transform().position());
+                if (d < best) {
+                    best = d;
+                    nearest = g;
+                }
+            }
+            if (nearest)
+                gate["name"] = nearest->gameObject().name();
+        }
+        event(t, std::move(gate));
     }
     clockSeen_ = VKT_TimeManager::maxTime;
     if (const Data_Store* wallet = Data_Store::Instance.get()) {
@@ -448,15 +528,13 @@ void Simulation::observe() {
             event(t, {{"kind", "reset"}, {"resets_left", wallet->TotalLives}});
         livesSeen_ = wallet->TotalLives;
     }
-    VKT_TruckSwitchManager* bikes = VKT_TruckSwitchManager::instance.get();
-    berm::GameObject* bike = bikes ? bikes->currentCycle.get() : nullptr;
+    berm::GameObject* bike = playerBike();
     const pedalControls* pedals =
         bike ? bike->getComponentInChildren<pedalControls>(true) : nullptr;
     const bool inStunt = pedals && pedals->isInStunt();
     if (inStunt && !stuntSeen_)
         event(t, {{"kind", "stunt"}, {"rider", "player"}});
     stuntSeen_ = inStunt;
-    (void)rt;
 }
 
 Json Simulation::report(const std::string& result, double wall) {
