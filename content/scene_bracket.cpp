@@ -83,6 +83,7 @@ void buildBracketScene(berm::Runtime& rt) {
     m.animatoinpanal = versus.ref();
 
     m.nextloading = kit::loadingScreen(rt, "RaceLoading", canvas, scenes::kRaceIndex).ref();
+    kit::arrange(canvasObject);
 }
 
 } // namespace content

@@ -112,11 +112,12 @@ void buildFirstScene(berm::Runtime& rt) {
     rt.createObject("FirebaseAnalytics").addComponent<FirebaseAnalytics>();
     buildAudio(rt);
     berm::GameObject& canvas = kit::canvas(rt);
-    kit::image(rt, "Logo", &canvas.transform(), kit::sprite("berm logo"));
+    kit::place(kit::image(rt, "Logo", &canvas.transform(), kit::sprite("berm logo")), {480, 200});
     // Shows progress only: in the first scene the loading screen never switches.
     berm::GameObject& loading =
         kit::loadingScreen(rt, "LoadingScreen", &canvas.transform(), scenes::kSplashIndex, 10);
     loading.setActive(true);
+    kit::arrange(canvas);
 }
 
 } // namespace content

@@ -27,22 +27,40 @@ void buildGarageScene(berm::Runtime& rt) {
     g.outOfCash = outOfCash.ref();
     g.loading = kit::loadingScreen(rt, "PlayLoading", canvas, scenes::kModesIndex).ref();
     g.backLoaing = kit::loadingScreen(rt, "BackLoading", canvas, scenes::kMenuIndex).ref();
-    g.plyerCash = kit::text(rt, "PlayerCashText", h, "0").ref<berm::Text>();
-    g.name = kit::text(rt, "BikeNameText", h).ref<berm::Text>();
+    berm::Text& cash = kit::text(rt, "PlayerCashText", h, "0");
+    kit::place(cash, {260, 50}, kit::Anchor::TopRight, {24, 24});
+    g.plyerCash = cash.ref<berm::Text>();
+    berm::Text& bikeName = kit::text(rt, "BikeNameText", h);
+    bikeName.fontSize = 48;
+    kit::place(bikeName, {640, 72}, kit::Anchor::Top, {0, 24});
+    g.name = bikeName.ref<berm::Text>();
     berm::GameObject& priceTag = kit::panel(rt, "PriceTag", h, true);
+    kit::place(priceTag, {320, 56}, kit::Anchor::Top, {0, 104});
     g.priceTextHolder = priceTag.ref();
     g.priceText = kit::text(rt, "PriceText", &priceTag.transform(), "0").ref<berm::Text>();
+    // The ratings bars at the bottom left, one above the other.
+    float ratingRow = 150;
     auto slider = [&](const char* name) {
-        return kit::panel(rt, name, h, true).addComponent<berm::Slider>().ref<berm::Slider>();
+        berm::GameObject& o = kit::panel(rt, name, h, true);
+        kit::place(o, {420, 36}, kit::Anchor::BottomLeft, {40, ratingRow});
+        ratingRow -= 52;
+        return o.addComponent<berm::Slider>().ref<berm::Slider>();
     };
     g.speedSlider = slider("SpeedSlider");
     g.powerSlider = slider("PowerSlider");
     g.handlingSlider = slider("HandlingSlider");
-    g.buyBTN = kit::button(rt, "BuyButton", h, g, "buyVehicle").gameObject().ref();
-    g.playBTN = kit::button(rt, "PlayButton", h, g, "playGame").gameObject().ref();
-    kit::button(rt, "NextBikeButton", h, g, "moveRight");
-    kit::button(rt, "PreviousBikeButton", h, g, "moveLeft");
-    kit::button(rt, "GarageBackButton", h, g, "backToMain");
+    berm::Button& buy = kit::button(rt, "BuyButton", h, g, "buyVehicle");
+    kit::place(buy, {280, 76}, kit::Anchor::BottomRight, {336, 40});
+    g.buyBTN = buy.gameObject().ref();
+    berm::Button& play = kit::button(rt, "PlayButton", h, g, "playGame");
+    kit::place(play, {280, 76}, kit::Anchor::BottomRight, {40, 40});
+    g.playBTN = play.gameObject().ref();
+    kit::place(kit::button(rt, "NextBikeButton", h, g, "moveRight"), {180, 70}, kit::Anchor::Right,
+               {40, 0});
+    kit::place(kit::button(rt, "PreviousBikeButton", h, g, "moveLeft"), {180, 70},
+               kit::Anchor::Left, {40, 0});
+    kit::place(kit::button(rt, "GarageBackButton", h, g, "backToMain"), {200, 60},
+               kit::Anchor::TopLeft, {24, 24});
 
     // The turntable with one preview bike per entry.
     berm::GameObject& turntable = kit::object(rt, "Turntable");
@@ -63,6 +81,7 @@ void buildGarageScene(berm::Runtime& rt) {
     }
     // The marker that points at the parking place removes itself in the garage.
     kit::object(rt, "DirectionMarker").addComponent<Helper>().DistanceToHide = 5;
+    kit::arrange(canvasObject);
 }
 
 } // namespace content

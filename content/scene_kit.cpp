@@ -1,12 +1,48 @@
 #include "content/scene_kit.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "screens/laoding_scene.hpp"
 #include "screens/loading_manager.hpp"
 
 namespace content::kit {
+
+namespace {
+
+constexpr int kTitleSize = 44;
+constexpr int kLabelSize = 24;
+const berm::Color kButtonFace{0.15f, 0.42f, 0.80f, 1};
+const berm::Color kButtonLabel = berm::Color::white();
+
+// "GarageBackButton" -> "GARAGE BACK", "Star3" -> "STAR 3".
+std::string labelOf(std::string name) {
+    const std::string suffix = "Button";
+    if (name.size() > suffix.size() && name.ends_with(suffix))
+        name.erase(name.size() - suffix.size());
+    // A last word that says it all: "GarageBackButton" -> "BACK".
+    for (const char* word : {"Back", "Close", "Home", "Restart", "Yes", "No", "Ok", "Later"})
+        if (name.size() > std::string_view(word).size() && name.ends_with(word) &&
+            std::isupper(static_cast<unsigned char>(word[0])))
+            name = word;
+    std::string out;
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        const auto c = static_cast<unsigned char>(name[k]);
+        if (k > 0) {
+            const auto p = static_cast<unsigned char>(name[k - 1]);
+            if ((std::isupper(c) && std::islower(p)) || (std::isdigit(c) && std::isalpha(p)))
+                out += ' ';
+        }
+        out += static_cast<char>(std::toupper(c));
+    }
+    return out;
+}
+
+} // namespace
 
 berm::GameObject& object(berm::Runtime& rt, const std::string& name, berm::Transform* parent,
                          bool active) {
@@ -19,7 +55,10 @@ berm::GameObject& object(berm::Runtime& rt, const std::string& name, berm::Trans
 berm::GameObject& panel(berm::Runtime& rt, const std::string& name, berm::Transform* parent,
                         bool active) {
     berm::GameObject& o = object(rt, name, parent, active);
-    o.addComponent<berm::RectTransform>();
+    auto& r = o.addComponent<berm::RectTransform>();
+    // A screen's panel covers the screen; a panel inside one is laid out by `arrange`.
+    if (parent && parent->gameObject().getComponent<berm::Canvas>())
+        r.sizeDelta = kScreenSize;
     return o;
 }
 
@@ -29,6 +68,7 @@ berm::Text& text(berm::Runtime& rt, const std::string& name, berm::Transform* pa
     o.addComponent<berm::RectTransform>();
     berm::Text& t = o.addComponent<berm::Text>();
     t.text = value;
+    t.fontSize = kTextSize;
     return t;
 }
 
@@ -48,6 +88,11 @@ void bind(berm::Button& b, berm::Behaviour& target, const std::string& op, berm:
 berm::Button& button(berm::Runtime& rt, const std::string& name, berm::Transform* parent,
                      berm::Behaviour& target, const std::string& op, berm::OpArg arg, bool active) {
     berm::Image& face = image(rt, name, parent, sprite("button " + name), active);
+    face.color = kButtonFace;
+    berm::Text& label = face.gameObject().addComponent<berm::Text>();
+    label.text = labelOf(name);
+    label.fontSize = kLabelSize;
+    label.color = kButtonLabel;
     berm::Button& b = face.gameObject().addComponent<berm::Button>();
     bind(b, target, op, std::move(arg));
     return b;
@@ -56,18 +101,23 @@ berm::Button& button(berm::Runtime& rt, const std::string& name, berm::Transform
 berm::GameObject& canvas(berm::Runtime& rt, const std::string& name) {
     berm::GameObject& o = rt.createObject(name);
     o.addComponent<berm::Canvas>();
-    o.addComponent<berm::RectTransform>();
+    o.addComponent<berm::RectTransform>().sizeDelta = kScreenSize;
     return o;
 }
 
 berm::GameObject& loadingScreen(berm::Runtime& rt, const std::string& name, berm::Transform* parent,
                                 int sceneIndex, float wait) {
     berm::GameObject& o = panel(rt, name, parent);
-    image(rt, "Background", &o.transform(), sprite("loading background"));
+    berm::Image& back = image(rt, "Background", &o.transform(), sprite("loading background"));
+    back.color = {0.07f, 0.08f, 0.11f, 1};
+    place(back, kScreenSize);
     berm::Image& bar = image(rt, "LoadingBar", &o.transform(), sprite("loading bar"));
     bar.type = berm::ImageType::Filled;
     bar.setFillAmount(0);
-    text(rt, "LoadingText", &o.transform(), "LOADING...");
+    bar.color = {1.0f, 0.62f, 0.10f, 1};
+    place(bar, {640, 24}, Anchor::Bottom, {0, 120});
+    place(text(rt, "LoadingText", &o.transform(), "LOADING..."), {640, 60}, Anchor::Bottom,
+          {0, 160});
     auto& loader = o.addComponent<LoadingManager>();
     loader.LoadingBars.push_back(bar.ref<berm::Image>());
     loader.LoadingSceneIndex = sceneIndex;
@@ -81,6 +131,8 @@ berm::GameObject& quickLoading(berm::Runtime& rt, const std::string& name, berm:
     berm::Image& bar = image(rt, "LoadingBar", &o.transform(), sprite("loading bar"));
     bar.type = berm::ImageType::Filled;
     bar.setFillAmount(0);
+    bar.color = {1.0f, 0.62f, 0.10f, 1};
+    place(bar, {640, 24}, Anchor::Bottom, {0, 120});
     auto& loader = o.addComponent<laodingScene>();
     loader._LoadingBar = bar.ref<berm::Image>();
     loader.LoadingSceneIndex = sceneIndex;

@@ -21,7 +21,8 @@ berm::Text& text(berm::Runtime& rt, const std::string& name, berm::Transform* pa
                  const std::string& value = {}, bool active = true);
 berm::Image& image(berm::Runtime& rt, const std::string& name, berm::Transform* parent,
                    const berm::SpriteHandle& sprite = {}, bool active = true);
-// A button with an image, bound to `op` (with `arg`) on `target`.
+// A button with an image and a label made from its name ("PlayButton": "PLAY"), bound to `op` (with
+// `arg`) on `target`.
 berm::Button& button(berm::Runtime& rt, const std::string& name, berm::Transform* parent,
                      berm::Behaviour& target, const std::string& op, berm::OpArg arg = {},
                      bool active = true);
@@ -29,6 +30,32 @@ berm::Button& button(berm::Runtime& rt, const std::string& name, berm::Transform
 void bind(berm::Button& b, berm::Behaviour& target, const std::string& op, berm::OpArg arg = {});
 // The screen's canvas, the root of its panels.
 berm::GameObject& canvas(berm::Runtime& rt, const std::string& name = "Canvas");
+
+// ---- layout ----
+// Every element is made with an automatic rectangle. `place` gives it an explicit
+// one; `arrange` then lays out what is still automatic: a panel on a canvas covers
+// the 1280 x 720 screen, its leading texts and images stack at the top as its
+// header and the rest (buttons, sliders, sub-panels...) sit in a centred grid
+// below; a sub-panel takes the size of what it holds. A button's text child
+// covers it, an image child is a badge at its top-right corner.
+enum class Anchor { Centre, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
+inline constexpr berm::Vec2 kScreenSize{1280, 720};
+inline constexpr berm::Vec2 kButtonSize{320, 70};
+inline constexpr int kTextSize = 28; // the size of the kit's texts
+
+// Places `o` with `size` at `anchor` of its parent's rectangle. `offset` moves it
+// inwards from a side it is anchored to (a Left/Right/corner x, a Top/Bottom/corner
+// y) and otherwise right (x) and up (y) from the middle.
+void place(berm::GameObject& o, berm::Vec2 size, Anchor anchor = Anchor::Centre,
+           berm::Vec2 offset = {0, 0});
+inline void place(const berm::Behaviour& c, berm::Vec2 size, Anchor anchor = Anchor::Centre,
+                  berm::Vec2 offset = {0, 0}) {
+    place(c.gameObject(), size, anchor, offset);
+}
+// Dims what is behind a dialog panel that covers the screen.
+void backdrop(berm::GameObject& dialog);
+// Lays out every automatic element under `root` (a canvas or a panel).
+void arrange(berm::GameObject& root);
 
 // A loading object (inactive): a loading screen with one bar and a LoadingManager
 // that loads `sceneIndex` `wait` seconds after it becomes active.

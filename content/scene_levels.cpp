@@ -100,7 +100,7 @@ void buildLevelScene(berm::Runtime& rt) {
                 ? static_cast<int>(table->championship[static_cast<std::size_t>(cup)].fee)
                 : cupFee(cup);
         berm::GameObject& holder =
-            kit::object(rt, fmt::format("Cup{}", cup + 1), &cups.transform());
+            kit::panel(rt, fmt::format("Cup{}", cup + 1), &cups.transform(), true);
         auto& entry = holder.addComponent<VKT_champoinships>();
         entry.loading = bracketLoading.ref();
         kit::button(rt, fmt::format("Cup{}Button", cup + 1), &holder.transform(), entry,
@@ -117,7 +117,7 @@ void buildLevelScene(berm::Runtime& rt) {
                             ? static_cast<int>(table->league[static_cast<std::size_t>(league)].fee)
                             : leagueFee(league);
         berm::GameObject& holder =
-            kit::object(rt, fmt::format("League{}", league + 1), &leagues.transform());
+            kit::panel(rt, fmt::format("League{}", league + 1), &leagues.transform(), true);
         auto& entry = holder.addComponent<VKT_international>();
         entry.loading = screen.loading;
         kit::button(rt, fmt::format("League{}Button", league + 1), &holder.transform(), entry,
@@ -126,6 +126,7 @@ void buildLevelScene(berm::Runtime& rt) {
                   fmt::format("ENTRY {}", fee));
     }
     kit::button(rt, "LeagueBackButton", &leagues.transform(), screen, "backButton");
+    kit::arrange(canvasObject);
 }
 
 } // namespace content

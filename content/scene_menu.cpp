@@ -23,6 +23,7 @@ namespace {
 berm::GameObject& closablePanel(berm::Runtime& rt, const std::string& name,
                                 berm::Transform* parent) {
     berm::GameObject& p = kit::panel(rt, name, parent);
+    kit::backdrop(p);
     auto& toggle = p.addComponent<PanelToggle>();
     kit::button(rt, name + "Close", &p.transform(), toggle, "Hide");
     return p;
@@ -31,6 +32,7 @@ berm::GameObject& closablePanel(berm::Runtime& rt, const std::string& name,
 void buildSettings(berm::Runtime& rt, berm::Transform* canvas, berm::GameObject& mainPanel,
                    MainManueController& menu) {
     berm::GameObject& p = kit::panel(rt, "SettingPanel", canvas);
+    kit::backdrop(p);
     kit::text(rt, "SettingTitle", &p.transform(), "SETTINGS");
     auto& s = p.addComponent<SettingPanel>();
     s.GenralPanel = p.ref();
@@ -57,10 +59,12 @@ void buildSettings(berm::Runtime& rt, berm::Transform* canvas, berm::GameObject&
 void buildNamePrompt(berm::Runtime& rt, berm::Transform* canvas) {
     // Shown by the prompt on the first run only.
     berm::GameObject& p = kit::panel(rt, "EnterNamePanel", canvas);
+    kit::backdrop(p);
     kit::text(rt, "EnterNameTitle", &p.transform(), "ENTER YOUR NAME");
     berm::GameObject& fieldObject = kit::panel(rt, "NameInput", &p.transform(), true);
     auto& field = fieldObject.addComponent<berm::InputField>();
     berm::Text& finalName = kit::text(rt, "FinalName", canvas);
+    kit::place(finalName, {360, 50}, kit::Anchor::TopLeft, {24, 24});
     berm::GameObject& holder = kit::object(rt, "NamePrompt", canvas);
     auto& prompt = holder.addComponent<EnterUserName>();
     prompt.User_InputName = field.ref<berm::InputField>();
@@ -77,6 +81,7 @@ void buildNamePrompt(berm::Runtime& rt, berm::Transform* canvas) {
 
 PanelToggle& buildRateUs(berm::Runtime& rt, berm::Transform* canvas) {
     berm::GameObject& p = kit::panel(rt, "RateUsPanel", canvas);
+    kit::backdrop(p);
     kit::text(rt, "RateUsTitle", &p.transform(), "ENJOYING BERM? RATE US!");
     auto& rate = p.addComponent<rateUsManager>();
     rate.yellowStar = kit::sprite("star yellow");
@@ -100,8 +105,14 @@ void buildMenuScene(berm::Runtime& rt) {
     berm::Transform* canvas = &canvasObject.transform();
 
     berm::GameObject& mainPanel = kit::panel(rt, "MainPanel", canvas, true);
-    kit::image(rt, "Title", &mainPanel.transform(), kit::sprite("berm title"));
+    berm::Image& title = kit::image(rt, "Title", &mainPanel.transform(), kit::sprite("berm title"));
+    title.color = {1.0f, 0.62f, 0.10f, 1};
+    kit::place(title, {560, 110}, kit::Anchor::Top, {0, 30});
+    berm::Text& name = title.gameObject().addComponent<berm::Text>();
+    name.text = "BERM";
+    name.fontSize = 80;
     berm::Text& coins = kit::text(rt, "CoinsText", &mainPanel.transform(), "0");
+    kit::place(coins, {240, 50}, kit::Anchor::TopRight, {24, 24});
     coins.gameObject().addComponent<Coins_Store>()._CoinsCount = coins.ref<berm::Text>();
 
     berm::GameObject& menuObject = kit::object(rt, "MainManueController");
@@ -118,6 +129,7 @@ void buildMenuScene(berm::Runtime& rt) {
     menu.StorePanel = closablePanel(rt, "StorePanel", canvas).ref();
     kit::text(rt, "StoreTitle", &menu.StorePanel->transform(), "STORE");
     berm::GameObject& exitPanel = kit::panel(rt, "ExitPanel", canvas);
+    kit::backdrop(exitPanel);
     kit::text(rt, "ExitQuestion", &exitPanel.transform(), "DO YOU WANT TO EXIT?");
     kit::button(rt, "ExitYesButton", &exitPanel.transform(), menu, "YesExit");
     kit::button(rt, "ExitNoButton", &exitPanel.transform(), menu, "NoExit");
@@ -141,18 +153,29 @@ void buildMenuScene(berm::Runtime& rt) {
     social.exitPanal = kit::panel(rt, "SocialExitPanel", canvas).ref();
 
     berm::Transform* m = &mainPanel.transform();
-    kit::button(rt, "PlayButton", m, menu, "PlayButtonClick");
-    kit::button(rt, "GarageButton", m, social, "gotoLevel", std::string(scenes::kGarage));
-    kit::button(rt, "SettingsButton", m, menu, "SettingBtnClick");
-    kit::button(rt, "StoreButton", m, menu, "StoreBtnClick");
-    kit::button(rt, "DailyRewardButton", m, menu, "Dailyrewardclick");
-    kit::button(rt, "MoreGamesButton", m, menu, "MoreGamesBtnClick");
-    kit::button(rt, "RateUsButton", m, menu, "RateUsBtnClick");
+    // Play large under the title, the rest in rows of three, exit at the bottom.
+    kit::place(kit::button(rt, "PlayButton", m, menu, "PlayButtonClick"), {440, 90},
+               kit::Anchor::Centre, {0, 125});
+    int slot = 0;
+    auto inRow = [&](berm::Button& b) {
+        const float x = static_cast<float>(slot % 3 - 1) * 336;
+        const float y = 20 - static_cast<float>(slot / 3) * 86;
+        kit::place(b, kit::kButtonSize, kit::Anchor::Centre, {x, y});
+        ++slot;
+    };
+    inRow(kit::button(rt, "GarageButton", m, social, "gotoLevel", std::string(scenes::kGarage)));
+    inRow(kit::button(rt, "SettingsButton", m, menu, "SettingBtnClick"));
+    inRow(kit::button(rt, "StoreButton", m, menu, "StoreBtnClick"));
+    inRow(kit::button(rt, "DailyRewardButton", m, menu, "Dailyrewardclick"));
+    inRow(kit::button(rt, "MoreGamesButton", m, menu, "MoreGamesBtnClick"));
+    inRow(kit::button(rt, "RateUsButton", m, menu, "RateUsBtnClick"));
     // The star dialog; its OK leads to the store page from three stars up.
-    kit::button(rt, "RateStarsButton", m, rateDialog, "Show");
-    kit::button(rt, "PrivacyButton", m, menu, "PrivacyBtnClick");
-    kit::button(rt, "ExitButton", m, menu, "QuitBtnClick");
-    kit::button(rt, "RemoveAdsButton", m, menu, "RemoveAds");
+    inRow(kit::button(rt, "RateStarsButton", m, rateDialog, "Show"));
+    inRow(kit::button(rt, "PrivacyButton", m, menu, "PrivacyBtnClick"));
+    kit::place(kit::button(rt, "ExitButton", m, menu, "QuitBtnClick"), {240, 60},
+               kit::Anchor::Bottom, {0, 30});
+    inRow(kit::button(rt, "RemoveAdsButton", m, menu, "RemoveAds"));
+    kit::arrange(canvasObject);
 }
 
 } // namespace content

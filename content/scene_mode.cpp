@@ -56,6 +56,7 @@ void buildModeScene(berm::Runtime& rt) {
 
     kit::button(rt, "StuntModeButton", &stunt.transform(), g, "stuntmode");
     kit::button(rt, "StuntBackButton", &stunt.transform(), g, "previousbtn");
+    kit::arrange(canvasObject);
 }
 
 } // namespace content

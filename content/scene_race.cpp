@@ -80,6 +80,7 @@ void buildRefused(berm::Runtime& rt, const std::string& reason) {
     auto& toggle = back.addComponent<PanelToggle>();
     toggle.target = back.ref();
     kit::button(rt, "LevelRefusedBackButton", &panel.transform(), toggle, "Show");
+    kit::arrange(canvas);
 }
 
 } // namespace content::race
@@ -127,6 +128,7 @@ void buildRaceLike(berm::Runtime& rt, bool stuntScene) {
     buildStartRig(rt, s);
     buildCareer(rt, s);
     wireTrack(rt, s);
+    kit::arrange(s.canvas->gameObject());
     rt.log().info(fmt::format("Race scene: {} '{}' on {}", s.choice.index + 1, s.choice.entry.name,
                               s.choice.entry.track));
 }

@@ -114,6 +114,9 @@ void buildCareer(berm::Runtime& rt, Scene& s) {
     for (int k = 0; k < 4; ++k) {
         berm::GameObject& slot = kit::panel(rt, fmt::format("GridSlot{}", k + 1),
                                             &s.game->StartingGridpanal->transform(), true);
+        // The four riders side by side.
+        kit::place(slot, {260, 260}, kit::Anchor::Centre,
+                   {(static_cast<float>(k) - 1.5f) * 280, 10});
         kit::image(rt, "Picture", &slot.transform(), kit::sprite("grid rider"));
         kit::text(rt, "Name", &slot.transform(),
                   k == 0 ? std::string("YOU")
@@ -200,7 +203,9 @@ void wireTrack(berm::Runtime& rt, Scene& s) {
     pickSound.playOnAwake = false;
     pickSound.clip = kit::clip("coin pick");
     auto& coins = counter.addComponent<cointManager>();
-    coins.totalCoinsText = kit::text(rt, "CoinsText", s.canvas, "0").ref<berm::Text>();
+    berm::Text& coinsText = kit::text(rt, "CoinsText", s.canvas, "0");
+    kit::place(coinsText, {260, 40}, kit::Anchor::TopRight, {24, 228});
+    coins.totalCoinsText = coinsText.ref<berm::Text>();
     t.connectPlayer(s.chosenPedals, &coins, s.hub);
 }
 

@@ -34,6 +34,16 @@ berm::Template labelTemplate(const std::string& name) {
     });
 }
 
+// A HUD text with its place on the screen and its size.
+berm::Text& hudText(berm::Runtime& rt, const std::string& name, berm::Transform* hud,
+                    const std::string& value, berm::Vec2 size, kit::Anchor anchor,
+                    berm::Vec2 offset, int fontSize = kit::kTextSize) {
+    berm::Text& t = kit::text(rt, name, hud, value);
+    t.fontSize = fontSize;
+    kit::place(t, size, anchor, offset);
+    return t;
+}
+
 // A panel's standard way out: restart and back to the menus.
 void exits(berm::Runtime& rt, berm::Transform* panel, VKT_GameManager& g, const std::string& tag) {
     kit::button(rt, tag + "RestartButton", panel, g, "restartGame");
@@ -46,17 +56,23 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
     berm::Transform* hud = &kit::panel(rt, "RaceHud", s.canvas, true).transform();
     auto& board = rt.createObject("VKT_NotificatinManager").addComponent<VKT_NotificatinManager>();
     s.board = &board;
+    // Notices in the middle near the top, under the clock; the rider's place, laps
+    // and lap times at the top left; money and distance at the top right (under
+    // the pause button).
     berm::GameObject& note = kit::panel(rt, "NotificationPanel", hud);
+    kit::place(note, {760, 230}, kit::Anchor::Top, {0, 110});
     board.notification = note.ref();
     board.GameMode = kit::text(rt, "RaceTypeText", &note.transform()).ref<berm::Text>();
     board.EliminationPlayer = kit::text(rt, "EliminatedText", &note.transform()).ref<berm::Text>();
     board.TimeAddes = kit::text(rt, "TimeAddedText", &note.transform()).ref<berm::Text>();
     board.lapcompleted = kit::text(rt, "LapNoteText", &note.transform()).ref<berm::Text>();
     berm::GameObject& countdown = kit::panel(rt, "EliminationCountdown", hud);
+    kit::place(countdown, {420, 90}, kit::Anchor::Centre, {0, -60});
     board.elminatetimer = countdown.ref();
     board.elminatetimertext =
         kit::text(rt, "EliminationCountdownText", &countdown.transform()).ref<berm::Text>();
     board.wrongway = kit::panel(rt, "WrongWayPanel", hud).ref();
+    kit::place(*board.wrongway, {600, 100}, kit::Anchor::Centre, {0, 20});
     kit::text(rt, "WrongWayText", &board.wrongway->transform(), "WRONG WAY");
 
     auto& clock = rt.createObject("VKT_TimeManager").addComponent<VKT_TimeManager>();
@@ -76,8 +92,10 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
         }
     }
     clock.mgameOrchard = makeGAMENOTE(times, objectives);
-    clock.timeText = kit::text(rt, "TimeText", hud, "00:00").ref<berm::Text>();
-    clock.cashText = kit::text(rt, "CashText", hud, "0").ref<berm::Text>();
+    clock.timeText = hudText(rt, "TimeText", hud, "00:00", {300, 64}, kit::Anchor::Top, {0, 16}, 48)
+                         .ref<berm::Text>();
+    clock.cashText = hudText(rt, "CashText", hud, "0", {260, 44}, kit::Anchor::TopRight, {24, 90})
+                         .ref<berm::Text>();
     auto& tick = kit::object(rt, "TickSound", hud).addComponent<berm::AudioSource>();
     tick.playOnAwake = false;
     tick.clip = kit::clip("clock tick", 10);
@@ -102,14 +120,30 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
         c.CarHeight = 2;
         standings.Cars.push_back(c);
     }
-    standings.PlayerPosition = kit::text(rt, "PlacesText", hud, "1").ref<berm::Text>();
-    standings.NumberOfPlayers = kit::text(rt, "RidersText", hud).ref<berm::Text>();
-    standings.PlayerPositionList = kit::text(rt, "StandingsText", hud).ref<berm::Text>();
-    standings.CountDownText = kit::text(rt, "RestartCountdownText", hud).ref<berm::Text>();
-    standings.DistanceText = kit::text(rt, "DistanceText", hud).ref<berm::Text>();
-    standings.LastLapTime = kit::text(rt, "LastLapText", hud).ref<berm::Text>();
-    standings.CurrentLapTime = kit::text(rt, "LapTimeText", hud).ref<berm::Text>();
-    standings.LapTracker = kit::text(rt, "LapsText", hud).ref<berm::Text>();
+    using kit::Anchor;
+    standings.PlayerPosition =
+        hudText(rt, "PlacesText", hud, "1", {120, 80}, Anchor::TopLeft, {24, 12}, 64)
+            .ref<berm::Text>();
+    standings.NumberOfPlayers =
+        hudText(rt, "RidersText", hud, {}, {120, 50}, Anchor::TopLeft, {140, 34}, 32)
+            .ref<berm::Text>();
+    standings.LapTracker =
+        hudText(rt, "LapsText", hud, {}, {280, 40}, Anchor::TopLeft, {24, 96}).ref<berm::Text>();
+    standings.CurrentLapTime =
+        hudText(rt, "LapTimeText", hud, {}, {280, 36}, Anchor::TopLeft, {24, 138}, 24)
+            .ref<berm::Text>();
+    standings.LastLapTime =
+        hudText(rt, "LastLapText", hud, {}, {280, 36}, Anchor::TopLeft, {24, 176}, 24)
+            .ref<berm::Text>();
+    standings.PlayerPositionList =
+        hudText(rt, "StandingsText", hud, {}, {300, 200}, Anchor::TopLeft, {24, 220}, 22)
+            .ref<berm::Text>();
+    standings.CountDownText =
+        hudText(rt, "RestartCountdownText", hud, {}, {600, 90}, Anchor::Centre, {0, 60}, 64)
+            .ref<berm::Text>();
+    standings.DistanceText =
+        hudText(rt, "DistanceText", hud, {}, {260, 40}, Anchor::TopRight, {24, 140}, 24)
+            .ref<berm::Text>();
     standings.MaxLaps = std::max(1, s.choice.entry.laps);
     standings.EnemyPositionText = labelTemplate("PlaceLabel");
     standings.WorldCanvas =
@@ -127,19 +161,25 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
     });
     standings.ArrowCameraOffset = {0, 1.2f, 4};
     berm::GameObject& finished = kit::panel(rt, "FinishedPanel", hud);
+    kit::place(finished, {640, 140});
     standings.finishedPanel.Finished_Panel = finished.ref();
     standings.finishedPanel.FinishedText =
         kit::text(rt, "FinishedText", &finished.transform(), "FINISHED").ref<berm::Text>();
     standings.notificationmanager = board.ref<VKT_NotificatinManager>();
     standings._timemanager = clock.ref<VKT_TimeManager>();
     standings.indecatorimg = kit::panel(rt, "PlaceIndicator", hud).ref();
-    standings.indicatortext = kit::text(rt, "PlaceIndicatorText", hud).ref<berm::Text>();
+    kit::place(*standings.indecatorimg, {420, 56}, Anchor::Top, {0, 350});
+    standings.indicatortext =
+        hudText(rt, "PlaceIndicatorText", hud, {}, {420, 56}, Anchor::Top, {0, 350}, 36)
+            .ref<berm::Text>();
     standings.positionUP = {kit::clip("place up"), kit::clip("place up 2")};
     standings.AllBikes = s.bikes->ref<VKT_TruckSwitchManager>();
 
     auto& rules = rt.createObject("VKT_LevelManager").addComponent<VKT_LevelManager>();
     s.rules = &rules;
-    rules.leveltype = kit::text(rt, "LevelTypeText", hud).ref<berm::Text>();
+    rules.leveltype =
+        hudText(rt, "LevelTypeText", hud, {}, {260, 40}, Anchor::TopRight, {24, 184}, 24)
+            .ref<berm::Text>();
     rules.notificationinstance = board.ref<VKT_NotificatinManager>();
     rules._positionmanager = standings.ref<SCPSManager>();
 }
@@ -162,11 +202,16 @@ void buildController(berm::Runtime& rt, Scene& s) {
     berm::GameObject& controls = kit::panel(rt, "PlayerControls", c, true);
     s.playerControls = &controls;
     g.playercontrols = controls.ref();
-    kit::button(rt, "PauseButton", &controls.transform(), g, "pauseGame");
+    kit::place(kit::button(rt, "PauseButton", &controls.transform(), g, "pauseGame"), {150, 60},
+               kit::Anchor::TopRight, {24, 20});
     s.resetButton->transform().setParent(&controls.transform());
+    kit::place(*s.resetButton, {200, 70}, kit::Anchor::BottomLeft, {24, 24});
     kit::bind(s.resetButton->addComponent<berm::Button>(), g, "ResetBtn");
-    g.ResetCount_Txt = kit::text(rt, "ResetCountText", &controls.transform()).ref<berm::Text>();
+    berm::Text& resets = kit::text(rt, "ResetCountText", &controls.transform());
+    kit::place(resets, {200, 40}, kit::Anchor::BottomLeft, {24, 100});
+    g.ResetCount_Txt = resets.ref<berm::Text>();
     g.minimap = kit::panel(rt, "Minimap", c, true).ref();
+    kit::place(*g.minimap, {220, 220}, kit::Anchor::BottomRight, {24, 24});
 
     // Loading objects out of the race.
     g.BackToMainLoadig = kit::loadingScreen(rt, "BackToMainLoading", c, scenes::kMenuIndex).ref();
@@ -180,11 +225,17 @@ void buildController(berm::Runtime& rt, Scene& s) {
 
     // The starting grid with its start button.
     berm::GameObject& grid = kit::panel(rt, "StartingGridPanel", c, true);
-    kit::text(rt, "StartingGridTitle", &grid.transform(), s.choice.entry.name);
-    kit::button(rt, "StartButton", &grid.transform(), g, "hideObjective");
+    kit::backdrop(grid);
+    berm::Text& gridTitle =
+        kit::text(rt, "StartingGridTitle", &grid.transform(), s.choice.entry.name);
+    gridTitle.fontSize = 48;
+    kit::place(gridTitle, {800, 70}, kit::Anchor::Top, {0, 96});
+    kit::place(kit::button(rt, "StartButton", &grid.transform(), g, "hideObjective"), {360, 84},
+               kit::Anchor::Bottom, {0, 60});
     g.StartingGridpanal = grid.ref();
 
     berm::GameObject& pause = kit::panel(rt, "PausePanel", c);
+    kit::backdrop(pause);
     kit::text(rt, "PauseTitle", &pause.transform(), "PAUSED");
     kit::button(rt, "ResumeButton", &pause.transform(), g, "resumeGame");
     exits(rt, &pause.transform(), g, "Pause");
@@ -192,6 +243,7 @@ void buildController(berm::Runtime& rt, Scene& s) {
 
     // Results board: places 1 to 4 with rider and bike names; also the stunt reward.
     berm::GameObject& results = kit::panel(rt, "LevelCompletePanel", c);
+    kit::backdrop(results);
     berm::Transform* r = &results.transform();
     kit::text(rt, "ResultsTitle", r, "RESULTS");
     for (int k = 0; k < 4; ++k) {
@@ -214,11 +266,13 @@ void buildController(berm::Runtime& rt, Scene& s) {
     g.levelCompleteMenu = results.ref();
 
     berm::GameObject& failed = kit::panel(rt, "LevelFailedPanel", c);
+    kit::backdrop(failed);
     kit::text(rt, "LevelFailedTitle", &failed.transform(), "LEVEL FAILED");
     exits(rt, &failed.transform(), g, "Failed");
     g.levelFailedMenu = failed.ref();
 
     berm::GameObject& timesUp = kit::panel(rt, "TimesUpPanel", c);
+    kit::backdrop(timesUp);
     g.TITTLE = kit::image(rt, "TimesUpTitle", &timesUp.transform()).ref<berm::Image>();
     g.failtexes = kit::text(rt, "TimesUpText", &timesUp.transform()).ref<berm::Text>();
     exits(rt, &timesUp.transform(), g, "TimesUp");
@@ -253,7 +307,9 @@ void buildController(berm::Runtime& rt, Scene& s) {
     g.currentStarImage = 1;
     g.currentStarFx = 1;
     g.currentBgFx = 0;
-    g.LevelNumber = kit::text(rt, "LevelNumberText", c).ref<berm::Text>();
+    berm::Text& levelNumber = kit::text(rt, "LevelNumberText", c);
+    kit::place(levelNumber, {300, 40}, kit::Anchor::Top, {0, 76});
+    g.LevelNumber = levelNumber.ref<berm::Text>();
 }
 
 void buildStartRig(berm::Runtime& rt, Scene& s) {

@@ -8,7 +8,8 @@ namespace content {
 
 void buildSplashScene(berm::Runtime& rt) {
     berm::GameObject& canvas = kit::canvas(rt);
-    kit::image(rt, "SplashPicture", &canvas.transform(), kit::sprite("studio splash"));
+    kit::place(kit::image(rt, "SplashPicture", &canvas.transform(), kit::sprite("studio splash")),
+               {480, 270});
     berm::Image& cover = kit::image(rt, "FadeCover", &canvas.transform(), kit::sprite("black"));
     cover.color = berm::Color::black();
     auto& fader = canvas.addComponent<Fader>();
