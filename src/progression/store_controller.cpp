@@ -19,6 +19,10 @@ void StoreController::Awake() {
     Instance = ref<StoreController>();
     // Read now as well, so that a purchase before the first frame spends the
     // saved balance instead of 0.
+    readSavedCounts();
+}
+
+void StoreController::readSavedCounts() {
     berm::PreferenceStore& prefs = runtime().prefs();
     highscore = prefs.GetFloat(PrefKeys::HighScore);
     totalScore = prefs.GetFloat(PrefKeys::TotalScore);
@@ -28,11 +32,7 @@ void StoreController::Awake() {
 
 void StoreController::Start() {
     Instance = ref<StoreController>();
-    berm::PreferenceStore& prefs = runtime().prefs();
-    highscore = prefs.GetFloat(PrefKeys::HighScore);
-    totalScore = prefs.GetFloat(PrefKeys::TotalScore);
-    TotalHealthPackets = prefs.GetInt(PrefKeys::HealthBoxes);
-    TotalGernades = prefs.GetInt(PrefKeys::TotalGernades);
+    readSavedCounts();
     PreloadRewardedVideo(runtime());
 }
 

@@ -72,6 +72,7 @@ public:
     static void GrantVideoReward(berm::Runtime& runtime, ShopVideoReward reward);
 
 private:
+    void readSavedCounts();
     void watchVideo(ShopVideoReward reward);
     bool acceptAmount(const char* operation, int amount, int held);
     bool acceptPrice(const char* operation, float price);

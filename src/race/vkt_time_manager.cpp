@@ -13,10 +13,9 @@
 #include "race/pref_keys.hpp"
 #include "race/vkt_game_manager.hpp"
 #include "race/vkt_player_position_manager.hpp"
+#include "screens/level_rewards.hpp"
 
 namespace {
-
-constexpr float kTwoStarSeconds = 20;
 
 // One part of the clock text: at least two digits, the sign in front.
 std::string part(long long value) {
@@ -116,11 +115,7 @@ int VKT_TimeManager::givingStars() {
                 "VKT_TimeManager: level {} is outside levelTimes (size {}) for the stars", level,
                 times.size()));
     }
-    if (maxTime > limit / 2)
-        return 3;
-    if (maxTime > kTwoStarSeconds)
-        return 2;
-    return 1;
+    return level_rewards::starGrade(maxTime, limit);
 }
 
 std::string VKT_TimeManager::timeFormater(float time) {

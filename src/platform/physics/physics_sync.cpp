@@ -219,21 +219,7 @@ void PhysicsWorld::pushPoses() {
             }
         }
     }
-    for (auto& e : colliders_) {
-        Collider& c = *e.ptr;
-        ColliderLink& L = c.link();
-        if (L.mode != Mode::Static || !L.object)
-            continue;
-        Vec3 p;
-        Quat q;
-        standalonePose(c, p, q);
-        if (p == L.position && q == L.rotation)
-            continue;
-        L.position = p;
-        L.rotation = q;
-        L.object->setWorldTransform(toBt(p, q));
-        scene_->world.updateSingleAabb(L.object.get());
-    }
+    poseStandalone(false);
 }
 
 void PhysicsWorld::writeBack() {
@@ -256,10 +242,17 @@ void PhysicsWorld::writeBack() {
 }
 
 void PhysicsWorld::poseTriggers() {
+    poseStandalone(true);
+}
+
+// Moves the world's copy of every static collider or trigger volume whose
+// object moved since the last step.
+void PhysicsWorld::poseStandalone(bool triggers) {
+    const Mode mode = triggers ? Mode::Trigger : Mode::Static;
     for (auto& e : colliders_) {
         Collider& c = *e.ptr;
         ColliderLink& L = c.link();
-        if (L.mode != Mode::Trigger || !L.object)
+        if (L.mode != mode || !L.object)
             continue;
         Vec3 p;
         Quat q;

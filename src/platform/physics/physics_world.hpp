@@ -103,6 +103,7 @@ private:
     void runWheels(float dt);
     void writeBack();
     void poseTriggers();
+    void poseStandalone(bool triggers);
     std::vector<Pair> overlapPairs();
     std::vector<ContactEvent> contactEvents();
     void reportTriggers(std::vector<Pair> now);
