@@ -9,10 +9,19 @@
 namespace berm {
 
 Camera* Camera::main(Runtime& runtime) {
+    // Standings and cameras ask every frame; the scan is only repeated after
+    // the scene's objects, activity, enabled states or tags changed.
+    Runtime::CachedLookup& cache = runtime.mainCameraLookup();
+    if (cache.version == runtime.structureVersion())
+        return static_cast<Camera*>(cache.found);
+    Camera* found = nullptr;
     for (Camera* c : runtime.findObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled() && c->gameObject().compareTag(kMainCameraTag))
-            return c;
-    return nullptr;
+        if (c->isActiveAndEnabled() && c->gameObject().compareTag(kMainCameraTag)) {
+            found = c;
+            break;
+        }
+    cache = {runtime.structureVersion(), found};
+    return found;
 }
 
 Ray Camera::screenPointToRay(Vec2 point, Vec2 screenSize) const {

@@ -216,6 +216,13 @@ void GameObject::setActive(bool active) {
         runtime_->objectDeactivated(*this);
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag_ == tag)
+        return;
+    tag_ = std::move(tag);
+    runtime_->structureChanged();
+}
+
 void GameObject::destroy() {
     if (destroyPending_)
         return;

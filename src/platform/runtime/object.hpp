@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and their behaviours.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,7 +114,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     const std::string& layer() const { return layer_; }
     void setLayer(std::string layer) { layer_ = std::move(layer); }
@@ -175,9 +176,11 @@ public:
     virtual void OnDisable() {}
     // First frame: once, before the first every-frame step.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The empty defaults mark the behaviour, so that the frame loop stops
+    // calling a step the behaviour does not have.
+    virtual void Update() { idleSteps_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idleSteps_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idleSteps_ |= kIdleLateUpdate; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collision& /*collision*/) {}
@@ -238,6 +241,8 @@ private:
     bool started_ = false;
     // The enable step ran and its disable step has not yet: keeps them paired.
     bool enableSent_ = false;
+    static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+    uint8_t idleSteps_ = 0;
 };
 
 // Readable class name of a behaviour, for log lines.

@@ -67,6 +67,7 @@ void Runtime::setPrefs(std::unique_ptr<PreferenceStore> prefs) {
 // ---------------- objects ----------------
 
 GameObject& Runtime::createObject(std::string name, Transform* parent) {
+    structureChanged();
     auto object = std::make_shared<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     objects_.push_back(std::move(object));
@@ -138,6 +139,7 @@ void Runtime::collectTree(GameObject& root, std::vector<GameObject*>& out) {
 // ---------------- creation, activation ----------------
 
 void Runtime::behaviourAdded(Behaviour& b) {
+    structureChanged();
     GameObject& o = b.gameObject();
     if (buildDepth_ > 0) {
         if (pendingCreation_.empty() || pendingCreation_.back() != &o)
@@ -192,6 +194,7 @@ void Runtime::sendDisable(Behaviour& b) {
 }
 
 void Runtime::behaviourEnabledChanged(Behaviour& b) {
+    structureChanged();
     if (b.enabled())
         sendEnable(b);
     else
@@ -199,6 +202,7 @@ void Runtime::behaviourEnabledChanged(Behaviour& b) {
 }
 
 void Runtime::objectActivated(GameObject& object) {
+    structureChanged();
     std::vector<GameObject*> tree;
     collectTree(object, tree);
     if (buildDepth_ > 0) {
@@ -210,6 +214,7 @@ void Runtime::objectActivated(GameObject& object) {
 }
 
 void Runtime::objectDeactivated(GameObject& object) {
+    structureChanged();
     std::vector<GameObject*> tree;
     collectTree(object, tree);
     for (GameObject* o : tree) {
@@ -226,6 +231,7 @@ void Runtime::objectDeactivated(GameObject& object) {
 // ---------------- destruction ----------------
 
 void Runtime::requestDestroy(GameObject& object) {
+    structureChanged();
     std::vector<GameObject*> tree;
     collectTree(object, tree);
     for (GameObject* o : tree)
@@ -285,6 +291,7 @@ void Runtime::destroyPass() {
                                          [](const auto& o) { return !o->destroyPending(); });
     doomed.assign(std::make_move_iterator(keepEnd), std::make_move_iterator(objects_.end()));
     objects_.erase(keepEnd, objects_.end());
+    structureChanged();
     for (auto& o : doomed) {
         o->parent_ = nullptr;
         o->children_.clear();
@@ -602,7 +609,52 @@ void Runtime::switchScene() {
 
 // ---------------- the frame ----------------
 
+template <class Visit>
+void Runtime::forEachStepper(StepList& list, uint8_t idleBit, Visit&& visit) {
+    if (list.version != structureVersion_ || list.stale) {
+        list.entries.clear();
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            const GameObject& o = *objects_[i];
+            if (!o.activeInHierarchy())
+                continue;
+            for (size_t j = 0; j < o.behaviours_.size(); ++j) {
+                const Behaviour& b = *o.behaviours_[j];
+                if (b.enabled_ && !(b.started_ && (b.idleSteps_ & idleBit)))
+                    list.entries.push_back({i, j});
+            }
+        }
+        list.version = structureVersion_;
+        list.stale = false;
+    }
+    const uint64_t version = structureVersion_;
+    for (size_t k = 0; k < list.entries.size(); ++k) {
+        const StepEntry e = list.entries[k];
+        GameObject& o = *objects_[e.object];
+        visit(o, e.behaviour);
+        if (structureVersion_ == version) {
+            if (o.behaviours_[e.behaviour]->idleSteps_ & idleBit)
+                list.stale = true;
+            continue;
+        }
+        // The step changed the scene: the rest of the pass sees the objects as
+        // they are now, from just after this behaviour on.
+        for (size_t i = e.object; i < objects_.size(); ++i) {
+            GameObject& later = *objects_[i];
+            if (i != e.object && !later.activeInHierarchy())
+                continue;
+            for (size_t j = i == e.object ? e.behaviour + 1 : 0; j < later.behaviours_.size(); ++j)
+                visit(later, j);
+        }
+        return;
+    }
+}
+
 void Runtime::startPass() {
+    // Only a change of structure (a new, activated or enabled behaviour) can
+    // give this pass something to do.
+    if (startPassVersion_ == structureVersion_)
+        return;
+    const uint64_t seen = structureVersion_;
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
         if (!o.activeInHierarchy())
@@ -616,21 +668,18 @@ void Runtime::startPass() {
             dispatch(b, "Start", [&] { b.Start(); });
         }
     }
+    // A first frame that changed the structure has the pass run again next frame.
+    startPassVersion_ = seen;
 }
 
 void Runtime::fixedStep() {
     time_.inFixedStep_ = true;
     time_.fixedTime_ += Time::kFixedDeltaTime;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.activeInHierarchy())
-            continue;
-        for (size_t j = 0; j < o.behaviours_.size(); ++j) {
-            Behaviour& b = *o.behaviours_[j];
-            if (b.started_ && b.enabled_)
-                dispatch(b, "FixedUpdate", [&] { b.FixedUpdate(); });
-        }
-    }
+    forEachStepper(fixedUpdaters_, Behaviour::kIdleFixedUpdate, [&](GameObject& o, size_t j) {
+        Behaviour& b = *o.behaviours_[j];
+        if (b.started_ && b.enabled_ && !(b.idleSteps_ & Behaviour::kIdleFixedUpdate))
+            dispatch(b, "FixedUpdate", [&] { b.FixedUpdate(); });
+    });
     if (physics_)
         physics_->step(Time::kFixedDeltaTime);
     time_.inFixedStep_ = false;
@@ -659,37 +708,30 @@ void Runtime::frame(double realDelta) {
     }
 
     // 3. every-frame steps (a behaviour enabled since the start pass starts here)
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.activeInHierarchy())
-            continue;
-        for (size_t j = 0; j < o.behaviours_.size(); ++j) {
-            std::shared_ptr<Behaviour> b = o.behaviours_[j];
-            if (!b->awakened_ || !b->isActiveAndEnabled())
-                continue;
-            if (!b->started_) {
-                b->started_ = true;
-                dispatch(*b, "Start", [&] { b->Start(); });
-            }
-            dispatch(*b, "Update", [&] { b->Update(); });
+    forEachStepper(updaters_, Behaviour::kIdleUpdate, [&](GameObject& o, size_t j) {
+        Behaviour& candidate = *o.behaviours_[j];
+        if (candidate.started_ && (candidate.idleSteps_ & Behaviour::kIdleUpdate))
+            return;
+        std::shared_ptr<Behaviour> b = o.behaviours_[j];
+        if (!b->awakened_ || !b->isActiveAndEnabled())
+            return;
+        if (!b->started_) {
+            b->started_ = true;
+            dispatch(*b, "Start", [&] { b->Start(); });
         }
-    }
+        dispatch(*b, "Update", [&] { b->Update(); });
+    });
 
     // 4. delayed calls, then sequences
     runDelayedCalls();
     runSequences(false);
 
     // 5. late steps
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.activeInHierarchy())
-            continue;
-        for (size_t j = 0; j < o.behaviours_.size(); ++j) {
-            Behaviour& b = *o.behaviours_[j];
-            if (b.started_ && b.enabled_)
-                dispatch(b, "LateUpdate", [&] { b.LateUpdate(); });
-        }
-    }
+    forEachStepper(lateUpdaters_, Behaviour::kIdleLateUpdate, [&](GameObject& o, size_t j) {
+        Behaviour& b = *o.behaviours_[j];
+        if (b.started_ && b.enabled_ && !(b.idleSteps_ & Behaviour::kIdleLateUpdate))
+            dispatch(b, "LateUpdate", [&] { b.LateUpdate(); });
+    });
 
     // 6. end-of-frame waits
     runSequences(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime: the scene's objects, the frame loop, time, sequences, delayed
 // calls, scenes and the services the components use.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,6 +80,17 @@ public:
     // Every object, in creation order (for tools and the window).
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
+    // Counts changes to the set of objects, their activity, their behaviours'
+    // enabled state and their tags, so that a lookup over the whole scene (the
+    // main camera) can keep its answer until something it depends on changes.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
+    struct CachedLookup {
+        uint64_t version = UINT64_MAX;
+        Behaviour* found = nullptr;
+    };
+    CachedLookup& mainCameraLookup() { return mainCameraLookup_; }
+
     // While a build is open, creation steps wait until it closes, so that the
     // builder can set every field first. Scenes and templates build inside one.
     class BuildScope {
@@ -147,6 +159,22 @@ private:
     void sendDisable(Behaviour& b);
     void startPass();
     void fixedStep();
+    // The behaviours that have a given every-frame step, in object order, kept
+    // between changes of structure so that a pass skips the scene's many
+    // objects without that step.
+    struct StepEntry {
+        size_t object;
+        size_t behaviour;
+    };
+    struct StepList {
+        uint64_t version = UINT64_MAX;
+        bool stale = true; // a behaviour turned out not to have the step
+        std::vector<StepEntry> entries;
+    };
+    // Runs `visit(object, behaviourIndex)` for every behaviour that may have the
+    // step marked by `idleBit`, as a full scan of the objects would, also for
+    // objects and behaviours that appear while the pass runs.
+    template <class Visit> void forEachStepper(StepList& list, uint8_t idleBit, Visit&& visit);
     void runDelayedCalls();
     void runSequences(bool endOfFrame);
     void resume(Task& task);
@@ -172,6 +200,10 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     int buildDepth_ = 0;
     double fixedAccumulator_ = 0;
+    uint64_t structureVersion_ = 0;
+    uint64_t startPassVersion_ = UINT64_MAX;
+    StepList updaters_, fixedUpdaters_, lateUpdaters_;
+    CachedLookup mainCameraLookup_;
 
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<DelayedCall> calls_;

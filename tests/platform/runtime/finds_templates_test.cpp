@@ -1,4 +1,5 @@
 // Finds by name, tag and type, and templates instantiated under a parent.
+#include "platform/runtime/effects_camera.hpp"
 #include "probe.hpp"
 
 using namespace berm;
@@ -131,6 +132,46 @@ TEST_F(TemplatesTest, AnUnsetTemplateIsAFaultThatTheStepReports) {
     EXPECT_EQ(journal.count("spawner:spawned"), 0);
     EXPECT_EQ(errorCount(), 1);
     EXPECT_EQ(rt.objects().size(), 1u);
+}
+
+// The main camera is looked up every frame and kept between changes; every
+// change that can move the answer must be seen at once.
+TEST_F(FindsTest, MainCameraFollowsEveryChangeThatCanMoveIt) {
+    GameObject& rig = rt.createObject("rig");
+    GameObject& first = rt.createObject("chase camera", &rig.transform());
+    Camera& chase = first.addComponent<Camera>();
+    GameObject& second = rt.createObject("start camera");
+    Camera& start = second.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(rt), nullptr); // nothing tagged yet
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Camera* expected;
+    };
+    const std::vector<Step> steps = {
+        {"tag the later camera", [&] { second.setTag(Camera::kMainCameraTag); }, &start},
+        {"tag the earlier camera", [&] { first.setTag(Camera::kMainCameraTag); }, &chase},
+        {"disable the earlier camera", [&] { chase.setEnabled(false); }, &start},
+        {"enable it again", [&] { chase.setEnabled(true); }, &chase},
+        {"deactivate its parent", [&] { rig.setActive(false); }, &start},
+        {"reactivate the parent", [&] { rig.setActive(true); }, &chase},
+        {"untag it", [&] { first.setTag("Untagged"); }, &start},
+        {"retag it", [&] { first.setTag(Camera::kMainCameraTag); }, &chase},
+        {"destroy it", [&] { rig.destroy(); }, &start},
+        {"run the frame that drops it", [&] { run.frames(1); }, &start},
+        {"deactivate the last one", [&] { second.setActive(false); }, nullptr},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(Camera::main(rt), s.expected) << s.what;
+        EXPECT_EQ(Camera::main(rt), s.expected) << s.what << " (asked again)";
+    }
+    // A camera made after the answer was kept is found too.
+    GameObject& late = rt.createObject("late camera");
+    late.setTag(Camera::kMainCameraTag);
+    Camera& lateCamera = late.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(rt), &lateCamera);
 }
 
 } // namespace

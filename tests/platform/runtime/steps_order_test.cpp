@@ -1,6 +1,8 @@
 // The frame loop runs its parts in the documented order.
 #include "probe.hpp"
 
+#include <utility>
+
 #include "platform/runtime/sequence.hpp"
 
 using namespace berm;
@@ -143,6 +145,47 @@ TEST_F(StepsOrderTest, ObjectsStepInCreationOrderAndBehavioursInTheirOrder) {
         journal.take(),
         (Steps{"first.1:Start", "first.2:Start", "second:Start", "first.1:Update", "first.2:Update",
                "second:Update", "first.1:LateUpdate", "first.2:LateUpdate", "second:LateUpdate"}));
+}
+
+// Behaviours without a frame step (most of a race scene) are skipped by the
+// frame loop; changes made during a pass still reach the rest of that pass in
+// object order, as a scan of every object would.
+struct Silent : Behaviour {};
+
+TEST_F(StepsOrderTest, ChangesDuringAPassReachItsRestAmongBehavioursWithoutSteps) {
+    for (int i = 0; i < 3; ++i)
+        rt.createObject("idle").addComponent<Silent>();
+    Probe& boss = probe("boss");
+    GameObject& shelf = rt.createObject("shelf");
+    shelf.addComponent<Silent>();
+    Probe& sleeper = probeOn(shelf, "sleeper");
+    sleeper.setEnabled(false);
+    GameObject& hidden = rt.createObject("hidden");
+    probeOn(hidden, "hidden");
+    hidden.setActive(false);
+    run.frames(2); // the silent ones have shown that they have no steps
+    journal.withFixedSteps = false;
+    journal.take();
+
+    bool changed = false;
+    boss.onUpdate = [&](Probe&) {
+        if (std::exchange(changed, true))
+            return;
+        sleeper.setEnabled(true);
+        hidden.setActive(true);
+        probe("newcomer");
+        shelf.addComponent<Silent>();
+    };
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(journal.take(),
+              (Steps{"boss:Update", "sleeper:OnEnable", "hidden:OnEnable", "newcomer:Awake",
+                     "newcomer:OnEnable", "sleeper:Start", "sleeper:Update", "hidden:Start",
+                     "hidden:Update", "newcomer:Start", "newcomer:Update", "boss:LateUpdate",
+                     "sleeper:LateUpdate", "hidden:LateUpdate", "newcomer:LateUpdate"}));
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(journal.take(), (Steps{"boss:Update", "sleeper:Update", "hidden:Update",
+                                     "newcomer:Update", "boss:LateUpdate", "sleeper:LateUpdate",
+                                     "hidden:LateUpdate", "newcomer:LateUpdate"}));
 }
 
 TEST_F(StepsOrderTest, ApplicationPauseReachesActiveBehaviours) {
