@@ -52,7 +52,7 @@ double midi(int n) {
     return 440.0 * std::pow(2.0, (n - 69) / 12.0);
 }
 
-double sample(SoundKind kind, double t, double length) {
+double sample(SoundKind kind, double t, double length, double pitch) {
     switch (kind) {
     case SoundKind::Beep:
         return 0.5 * note(t, length, 880);
@@ -91,7 +91,7 @@ double sample(SoundKind kind, double t, double length) {
         return 0.4 * (note(t, length * 0.4, 1568) + note(t - length * 0.35, length * 0.65, 2093));
     case SoundKind::Engine: {
         // A low hum whose period divides the clip, so it loops without a click.
-        double f = std::round(70 * length) / length;
+        double f = std::max(1.0, std::round(70 * pitch * length)) / length;
         return 0.2 * (std::sin(kTau * f * t) + 0.5 * std::sin(kTau * f * 2 * t) +
                       0.25 * std::sin(kTau * f * 3 * t));
     }
@@ -130,7 +130,11 @@ SoundKind soundKindFor(const std::string& clipName) {
     return SoundKind::Blip;
 }
 
-std::vector<std::int16_t> synthesize(SoundKind kind, double seconds, int rate) {
+std::vector<std::int16_t> synthesize(SoundKind kind, double seconds, int rate, double pitch) {
+    if (rate <= 0)
+        return {};
+    if (!std::isfinite(pitch) || pitch <= 0)
+        pitch = 1;
     double length = seconds > 0.01 ? std::min(seconds, 60.0) : naturalLength(kind);
     if (kind == SoundKind::Music)
         length = std::max(length, 2.0);
@@ -138,7 +142,7 @@ std::vector<std::int16_t> synthesize(SoundKind kind, double seconds, int rate) {
     std::vector<std::int16_t> out(frames * 2);
     for (std::size_t i = 0; i < frames; ++i) {
         double t = static_cast<double>(i) / rate;
-        double v = std::clamp(sample(kind, t, length), -1.0, 1.0);
+        double v = std::clamp(sample(kind, t, length, pitch), -1.0, 1.0);
         auto s = static_cast<std::int16_t>(v * 30000);
         out[i * 2] = s;
         out[i * 2 + 1] = s;

@@ -13,7 +13,9 @@ enum class SoundKind { Beep, Go, Music, Win, Fail, Stunt, Pickup, Engine, Click,
 SoundKind soundKindFor(const std::string& clipName);
 
 // Interleaved stereo 16-bit samples at `rate` Hz; `seconds` of sound (a kind
-// with a natural length uses it when `seconds` is not positive).
-std::vector<std::int16_t> synthesize(SoundKind kind, double seconds, int rate);
+// with a natural length uses it when `seconds` is not positive). `pitch`
+// raises the engine hum's frequency (the clip keeps its length and still
+// loops seamlessly); the other kinds sound as made.
+std::vector<std::int16_t> synthesize(SoundKind kind, double seconds, int rate, double pitch = 1);
 
 } // namespace app

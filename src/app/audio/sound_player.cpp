@@ -7,12 +7,14 @@
 #include <set>
 
 #include "app/audio/clip_synth.hpp"
+#include "app/audio/pitch_bands.hpp"
 
 namespace app {
 
 namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 32;
+constexpr int kCrossfadeMs = 60;
 
 int mixVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME);
@@ -63,26 +65,51 @@ void SoundPlayer::close() {
     open_ = false;
 }
 
-Mix_Chunk* SoundPlayer::chunkFor(const berm::AudioClip& clip) {
-    auto it = clips_.find(clip.name);
+Mix_Chunk* SoundPlayer::chunkFor(const berm::AudioClip& clip, int band) {
+    // A band's clip is kept under the clip's name and the band: "engine@5".
+    const std::string key = band < 0 ? clip.name : clip.name + "@" + std::to_string(band);
+    auto it = clips_.find(key);
     if (it == clips_.end()) {
         Clip c;
-        c.pcm = synthesize(soundKindFor(clip.name), clip.length, kRate);
+        c.pcm = synthesize(soundKindFor(clip.name), clip.length, kRate,
+                           band < 0 ? 1.0 : pitchOfBand(band));
         if (!c.pcm.empty())
             c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
                                         static_cast<Uint32>(c.pcm.size() * sizeof(std::int16_t)));
-        it = clips_.emplace(clip.name, std::move(c)).first;
+        it = clips_.emplace(key, std::move(c)).first;
     }
     return it->second.chunk;
 }
 
-int SoundPlayer::play(Mix_Chunk* chunk, bool loop, float volume) {
+int SoundPlayer::play(Mix_Chunk* chunk, bool loop, float volume, int fadeMs) {
     if (!chunk)
         return -1;
+    if (fadeMs > 0) {
+        // A fade rises to the channel's volume, so the volume is set first.
+        const int channel = Mix_GroupAvailable(-1);
+        if (channel < 0)
+            return -1;
+        Mix_Volume(channel, mixVolume(volume));
+        return Mix_FadeInChannel(channel, chunk, loop ? -1 : 0, fadeMs);
+    }
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel >= 0)
         Mix_Volume(channel, mixVolume(volume));
     return channel;
+}
+
+void SoundPlayer::followPitch(const berm::AudioSource& source, Track& t, float volume) {
+    const int band = choosePitchBand(source.pitch(), t.band);
+    if (band == t.band || !source.clip)
+        return;
+    Mix_Chunk* next = chunkFor(*source.clip, band);
+    const int channel = play(next, source.loop, volume, kCrossfadeMs);
+    if (channel < 0)
+        return; // no free channel: the old band goes on
+    Mix_FadeOutChannel(t.channel, kCrossfadeMs);
+    t.channel = channel;
+    t.chunk = next;
+    t.band = band;
 }
 
 void SoundPlayer::update(berm::Runtime& runtime) {
@@ -113,13 +140,17 @@ void SoundPlayer::update(berm::Runtime& runtime) {
             t.plays = s->playCount();
             if (ours)
                 Mix_HaltChannel(t.channel);
-            t.chunk = s->clip ? chunkFor(*s->clip) : nullptr;
+            const bool engine = s->clip && soundKindFor(s->clip->name) == SoundKind::Engine;
+            t.band = engine ? nearestPitchBand(s->pitch()) : -1;
+            t.chunk = s->clip ? chunkFor(*s->clip, t.band) : nullptr;
             t.channel = s->isClipPlaying() ? play(t.chunk, s->loop, volume) : -1;
         } else if (ours && !s->isClipPlaying()) {
             Mix_HaltChannel(t.channel);
             t.channel = -1;
         } else if (ours) {
             Mix_Volume(t.channel, mixVolume(volume));
+            if (t.band >= 0 && !paused_)
+                followPitch(*s, t, volume);
         }
         int fresh = s->oneShotCount() - t.oneShots;
         t.oneShots = s->oneShotCount();

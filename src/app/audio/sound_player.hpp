@@ -3,7 +3,9 @@
 // is synthesised once by name, a source's Play() starts its clip on a channel
 // (looping when the source loops), Stop() or the end of the clip frees it,
 // one-shots get channels of their own, volumes follow the sources and the
-// listener. Without an audio device it stays silent and does nothing else.
+// listener. An engine clip follows its source's pitch through pitch bands:
+// when the pitch moves to another band the channel crossfades to the clip made
+// at that band. Without an audio device it stays silent and does nothing else.
 #include <map>
 #include <memory>
 #include <string>
@@ -41,9 +43,12 @@ private:
         Mix_Chunk* chunk = nullptr;
         int plays = 0;
         int oneShots = 0;
+        int band = -1; // the pitch band of an engine clip, -1 for other clips
     };
-    Mix_Chunk* chunkFor(const berm::AudioClip& clip);
-    int play(Mix_Chunk* chunk, bool loop, float volume);
+    // The chunk of `clip`, made at pitch band `band` (-1: as the clip is).
+    Mix_Chunk* chunkFor(const berm::AudioClip& clip, int band = -1);
+    int play(Mix_Chunk* chunk, bool loop, float volume, int fadeMs = 0);
+    void followPitch(const berm::AudioSource& source, Track& track, float volume);
 
     bool open_ = false;
     bool paused_ = false;

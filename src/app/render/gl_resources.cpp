@@ -1,5 +1,7 @@
 #include "app/render/gl_resources.hpp"
 
+#include <SDL.h>
+
 #include <vector>
 
 namespace app {
@@ -110,6 +112,39 @@ void GpuMesh::draw() const {
         return;
     glBindVertexArray(vao_);
     glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+}
+
+GpuTexture::~GpuTexture() {
+    release();
+}
+
+void GpuTexture::release() {
+    if (id_ && context_ && SDL_GL_GetCurrentContext() == context_)
+        glDeleteTextures(1, &id_);
+    id_ = 0;
+    context_ = nullptr;
+}
+
+void GpuTexture::upload(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    release();
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return;
+    context_ = SDL_GL_GetCurrentContext();
+    if (!context_)
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 }
 
 } // namespace app

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <vector>
+
+#include "app/ui/sprite_art.hpp"
 
 namespace app {
 
@@ -58,6 +61,72 @@ void fillImage(ImDrawList& list, const UiRect& r, const berm::Image& image, ImU3
     }
 }
 
+// A picture in `r`, cut by the image's fill amount, tinted by `colour`.
+void pictureImage(ImDrawList& list, const UiRect& r, const berm::Image& image, ImU32 colour,
+                  ImTextureID texture) {
+    const float fill = image.type == berm::ImageType::Filled ? image.fillAmount() : 1.0f;
+    if (fill <= 0)
+        return;
+    if (fill >= 1) {
+        list.AddImage(texture, {r.x, r.y}, {r.x + r.w, r.y + r.h}, {0, 0}, {1, 1}, colour);
+        return;
+    }
+    switch (image.fillMethod) {
+    case berm::FillMethod::Horizontal:
+        list.AddImage(texture, {r.x, r.y}, {r.x + r.w * fill, r.y + r.h}, {0, 0}, {fill, 1},
+                      colour);
+        break;
+    case berm::FillMethod::Vertical:
+        list.AddImage(texture, {r.x, r.y + r.h * (1 - fill)}, {r.x + r.w, r.y + r.h}, {0, 1 - fill},
+                      {1, 1}, colour);
+        break;
+    case berm::FillMethod::Radial360: {
+        // A textured pie clockwise from the top, clipped to the rectangle; each
+        // corner's texture coordinate follows from where it lies in `r`.
+        const ImVec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        const float radius = std::sqrt(r.w * r.w + r.h * r.h) * 0.5f;
+        const int segments = std::max(8, static_cast<int>(48 * fill));
+        auto uv = [&r](ImVec2 p) { return ImVec2{(p.x - r.x) / r.w, (p.y - r.y) / r.h}; };
+        list.PushClipRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, true);
+        list.PushTextureID(texture);
+        list.PrimReserve(segments * 3, segments + 2);
+        const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+        list.PrimWriteVtx(c, uv(c), colour);
+        const float start = -berm::kPi * 0.5f;
+        for (int k = 0; k <= segments; ++k) {
+            const float a =
+                start + 2 * berm::kPi * fill * static_cast<float>(k) / static_cast<float>(segments);
+            const ImVec2 p{c.x + std::cos(a) * radius, c.y + std::sin(a) * radius};
+            list.PrimWriteVtx(p, uv(p), colour);
+        }
+        for (int k = 0; k < segments; ++k) {
+            list.PrimWriteIdx(base);
+            list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + k));
+            list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 2 + k));
+        }
+        list.PopTextureID();
+        list.PopClipRect();
+        break;
+    }
+    }
+}
+
+// The active camera: the main one, else the deepest active one.
+berm::Camera* activeCamera(berm::Runtime& runtime) {
+    if (auto* main = berm::Camera::main(runtime))
+        return main;
+    berm::Camera* best = nullptr;
+    for (auto* c : runtime.findObjectsOfType<berm::Camera>())
+        if (c->isActiveAndEnabled() && (!best || c->depth > best->depth))
+            best = c;
+    return best;
+}
+
+// Largest side of a picture's texture; a bigger rectangle stretches it.
+constexpr int kPictureSide = 512;
+// Textures kept before the cache starts again (a window resized many times).
+constexpr std::size_t kPictureLimit = 256;
+
 } // namespace
 
 struct CanvasPainter::Walk {
@@ -67,8 +136,69 @@ struct CanvasPainter::Walk {
     float scale;
     double time;
     std::vector<Hit> hits;
-    const CanvasPainter& painter;
+    CanvasPainter& painter;
 };
+
+ImTextureID CanvasPainter::pictureFor(const std::string& name, float w, float h) {
+    if (!(w >= 1 && h >= 1) || !std::isfinite(w) || !std::isfinite(h))
+        return nullptr;
+    // Pictures are painted near the size they show at, in steps of 8 pixels so
+    // a moving or resizing rectangle does not paint a new one every frame.
+    const float fit = std::min(1.f, static_cast<float>(kPictureSide) / std::max(w, h));
+    auto side = [fit](float v) {
+        return std::clamp(static_cast<int>(std::ceil(v * fit / 8)) * 8, 8, kPictureSide);
+    };
+    const auto key = std::make_tuple(name, side(w), side(h));
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        if (pictures_.size() >= kPictureLimit)
+            pictures_.clear();
+        auto texture = std::make_unique<GpuTexture>();
+        const SpritePicture picture = paintSprite(name, std::get<1>(key), std::get<2>(key));
+        texture->upload(picture.width, picture.height, picture.rgba);
+        it = pictures_.emplace(key, std::move(texture)).first;
+    }
+    if (it->second->empty())
+        return nullptr;
+    return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(it->second->id()));
+}
+
+void CanvasPainter::paintWorldCanvas(Walk& walk, berm::Canvas& canvas, float width, float height) {
+    berm::Camera* cam = activeCamera(walk.runtime);
+    if (!cam || width < 1 || height < 1)
+        return;
+    const berm::Transform& t = cam->transform();
+    const float nearClip = std::max(0.01f, cam->nearClipPlane);
+    const float farClip = std::max(nearClip + 1, cam->farClipPlane);
+    const berm::Mat4 viewProjection =
+        glm::perspectiveLH_NO(std::clamp(cam->fieldOfView, 1.0f, 179.0f) * berm::kDeg2Rad,
+                              width / height, nearClip, farClip) *
+        glm::lookAtLH(t.position(), t.position() + t.forward(), t.up());
+    // Each object on the canvas is drawn centred where it stands, the farthest first.
+    struct Placed {
+        float depth;
+        ImVec2 at;
+        berm::GameObject* object;
+    };
+    std::vector<Placed> placed;
+    berm::Transform& root = canvas.transform();
+    for (int i = 0; i < root.childCount(); ++i) {
+        berm::GameObject& o = root.child(i).gameObject();
+        if (!o.activeInHierarchy())
+            continue;
+        const berm::Vec4 clip = viewProjection * berm::Vec4(o.transform().position(), 1);
+        if (!std::isfinite(clip.w) || clip.w < nearClip || clip.w > farClip)
+            continue; // behind the camera or beyond its reach
+        const float x = clip.x / clip.w, y = clip.y / clip.w;
+        if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1.5f || std::abs(y) > 1.5f)
+            continue;
+        placed.push_back({clip.w, {(x * 0.5f + 0.5f) * width, (0.5f - y * 0.5f) * height}, &o});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& p, const Placed& q) { return p.depth > q.depth; });
+    for (const Placed& p : placed)
+        paintObject(walk, *p.object, UiRect{p.at.x, p.at.y, 0, 0});
+}
 
 void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRect& parentRect) {
     if (!object.activeInHierarchy())
@@ -103,12 +233,24 @@ void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRe
     }
     const float rounding = control ? std::min(r.h * 0.2f, 10 * walk.scale) : 0;
 
-    for (auto* image : object.getComponents<berm::Image>())
-        if (image->isVisible())
-            fillImage(list, r, *image, colourOf(image->color, shade), rounding);
-    for (auto* raw : object.getComponents<berm::RawImage>())
-        if (raw->isVisible())
-            list.AddRectFilled(a, b, colourOf(raw->color, shade));
+    for (auto* image : object.getComponents<berm::Image>()) {
+        if (!image->isVisible())
+            continue;
+        const ImU32 colour = colourOf(image->color, shade);
+        if (ImTextureID t = image->sprite ? pictureFor(image->sprite->name, r.w, r.h) : nullptr)
+            pictureImage(list, r, *image, colour, t);
+        else
+            fillImage(list, r, *image, colour, rounding);
+    }
+    for (auto* raw : object.getComponents<berm::RawImage>()) {
+        if (!raw->isVisible())
+            continue;
+        const ImU32 colour = colourOf(raw->color, shade);
+        if (ImTextureID t = raw->texture ? pictureFor(raw->texture->name, r.w, r.h) : nullptr)
+            list.AddImage(t, a, b, {0, 0}, {1, 1}, colour);
+        else
+            list.AddRectFilled(a, b, colour);
+    }
 
     if (slider && slider->isActiveAndEnabled()) {
         float t = std::clamp(slider->normalizedValue(), 0.f, 1.f);
@@ -211,8 +353,7 @@ void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font
                           float height, PointerState& pointer, double realTime) {
     std::vector<berm::Canvas*> canvases;
     for (auto* c : runtime.findObjectsOfType<berm::Canvas>())
-        if (c->isActiveAndEnabled() && c->renderMode != berm::RenderMode::WorldSpace &&
-            !underCanvas(c->gameObject()))
+        if (c->isActiveAndEnabled() && !underCanvas(c->gameObject()))
             canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const berm::Canvas* x, const berm::Canvas* y) {
@@ -220,8 +361,13 @@ void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font
                      });
     Walk walk{runtime, list, font, uiScale(width, height), realTime, {}, *this};
     const UiRect screen{0, 0, width, height};
+    // World-space canvases go under the screen's: labels in the scene, the HUD over them.
     for (berm::Canvas* c : canvases)
-        paintObject(walk, c->gameObject(), screen);
+        if (c->renderMode == berm::RenderMode::WorldSpace)
+            paintWorldCanvas(walk, *c, width, height);
+    for (berm::Canvas* c : canvases)
+        if (c->renderMode != berm::RenderMode::WorldSpace)
+            paintObject(walk, c->gameObject(), screen);
 
     berm::ImmediateLabels labels = berm::collectImmediateLabels(runtime);
     for (const berm::GuiLabel& l : labels.labels()) {

@@ -1,12 +1,19 @@
 #pragma once
 // Draws every canvas of the runtime with Dear ImGui's draw lists, from the UI
-// models: texts, images (with fill amount), buttons, on-screen press/release
-// buttons, sliders and input fields; then the immediate-mode labels. It also
-// operates the controls with the pointer and routes typing to the focused field.
+// models: texts, images (with their sprites' pictures and fill amount), raw
+// images, buttons, on-screen press/release buttons, sliders and input fields;
+// then the immediate-mode labels. World-space canvases are drawn where their
+// objects stand, seen through the active camera. It also operates the controls
+// with the pointer and routes typing to the focused field.
+#include <map>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <tuple>
 
 #include <imgui.h>
 
+#include "app/render/gl_resources.hpp"
 #include "app/ui/pointer.hpp"
 #include "app/ui/ui_layout.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -34,7 +41,14 @@ private:
     };
     struct Walk;
     void paintObject(Walk& walk, berm::GameObject& object, const UiRect& parentRect);
+    void paintWorldCanvas(Walk& walk, berm::Canvas& canvas, float width, float height);
     void operate(berm::Runtime& runtime, PointerState& pointer, const std::vector<Hit>& hits);
+    // The texture of the picture named `name` for a rectangle of `w` × `h`
+    // pixels, painted on first use; 0 when there is none (no GL, no area).
+    ImTextureID pictureFor(const std::string& name, float w, float h);
+
+    // Pictures by name and pixel size, kept while the painter lives.
+    std::map<std::tuple<std::string, int, int>, std::unique_ptr<GpuTexture>> pictures_;
 
     berm::Ref<berm::Button> pressedButton_;
     berm::Ref<berm::PointerButton> heldButton_;
