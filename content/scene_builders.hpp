@@ -13,5 +13,15 @@ void buildGarageScene(berm::Runtime& rt);
 void buildBracketScene(berm::Runtime& rt);
 void buildRaceScene(berm::Runtime& rt);
 void buildStuntScene(berm::Runtime& rt);
+void buildMissionSelectionScene(berm::Runtime& rt);
+void buildMissionLevelScene(berm::Runtime& rt);
+
+// The scenes of the mission family (content/scene_mission_*.cpp).
+namespace scenes {
+inline constexpr const char* kMissions = "MissionSelection";
+inline constexpr const char* kMissionLevel = "MissionLevel";
+inline constexpr int kMissionsIndex = 9;
+inline constexpr int kMissionLevelIndex = 10;
+} // namespace scenes
 
 } // namespace content

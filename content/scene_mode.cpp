@@ -1,6 +1,7 @@
 // The mode screen: race or stunt first, then quick race, championship or
-// international league (the last two open with progress).
+// international league (the last two open with progress); or the missions.
 #include "content/content.hpp"
+#include "content/scene_behaviours.hpp"
 #include "content/scene_builders.hpp"
 #include "content/scene_kit.hpp"
 #include "progression/data_store.hpp"
@@ -39,6 +40,11 @@ void buildModeScene(berm::Runtime& rt) {
 
     kit::button(rt, "RacingButton", &choice.transform(), g, "racingPanel");
     kit::button(rt, "StuntsButton", &choice.transform(), g, "Stuntpanel");
+    // The mission family's own menu.
+    berm::GameObject& missions =
+        kit::loadingScreen(rt, "MissionLoading", canvas, scenes::kMissionsIndex);
+    auto& openMissions = missions.addComponent<PanelToggle>();
+    kit::button(rt, "MissionsButton", &choice.transform(), openMissions, "Show");
     kit::button(rt, "ModeBackButton", &choice.transform(), g, "back");
 
     kit::button(rt, "QuickRaceButton", &race.transform(), g, "racingMode");

@@ -17,6 +17,9 @@ void registerScenes(berm::Runtime& runtime) {
     runtime.registerScene(scenes::kBracket, scenes::kBracketIndex, buildBracketScene);
     runtime.registerScene(scenes::kRace, scenes::kRaceIndex, buildRaceScene);
     runtime.registerScene(scenes::kStunt, scenes::kStuntIndex, buildStuntScene);
+    runtime.registerScene(scenes::kMissions, scenes::kMissionsIndex, buildMissionSelectionScene);
+    runtime.registerScene(scenes::kMissionLevel, scenes::kMissionLevelIndex,
+                          buildMissionLevelScene);
 }
 
 const char* firstSceneName() {

@@ -12,6 +12,7 @@
 #include "platform/kits/bike_physics.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "race/pref_keys.hpp"
+#include "race/truck_switch_manager.hpp"
 #include "race/vkt_find_position.hpp"
 #include "race/vkt_truck_switch_manager.hpp"
 #include "screens/setting_controller.hpp"
@@ -43,7 +44,9 @@ void checkPoint::Start() {
     if (!find_Position)
         if (auto* f = rt.findObjectOfType<VKT_findPosition>())
             find_Position = f->ref<VKT_findPosition>();
+    noCounter_ = !find_Position;
     mg = VKT_TruckSwitchManager::instance;
+    olderBikes_ = TruckSwitchManager::instance;
     // The flag is static: it is cleared for each new race, not by a
     // checkpoint brought out after the player has finished this one.
     if (okSetBy_)
@@ -85,7 +88,8 @@ void checkPoint::OnTriggerEnter(berm::Collider& other) {
 void checkPoint::advanceCounter() {
     VKT_findPosition* counter = find_Position.get();
     if (!counter) {
-        runtime().log().error("checkPoint: no VKT_findPosition to count into");
+        if (!noCounter_)
+            runtime().log().error("checkPoint: no VKT_findPosition to count into");
         return;
     }
     if (counter->checkPointIndex < static_cast<int>(counter->allCheckPoint.size()) &&
@@ -93,6 +97,15 @@ void checkPoint::advanceCounter() {
         ++counter->checkPointIndex;
         increamented = true;
     }
+}
+
+void checkPoint::stopTracking() {
+    if (VKT_TruckSwitchManager* bikes = mg.get())
+        bikes->activates = false;
+    else if (TruckSwitchManager* older = olderBikes_.get())
+        older->activates = false;
+    else
+        runtime().log().error("checkPoint: no VKT_TruckSwitchManager to stop the race tracking");
 }
 
 void checkPoint::computerRiderEntered(berm::GameObject& rider) {
@@ -105,10 +118,7 @@ void checkPoint::computerRiderEntered(berm::GameObject& rider) {
         controls->brakee();
     else
         rt.log().error("checkPoint: the computer rider '" + rider.name() + "' has no myControls");
-    if (VKT_TruckSwitchManager* bikes = mg.get())
-        bikes->activates = false;
-    else
-        rt.log().error("checkPoint: no VKT_TruckSwitchManager to stop the race tracking");
+    stopTracking();
     isfailed = true;
     const std::string_view key = placeKeyOf(rider);
     if (key.empty())
@@ -127,7 +137,8 @@ void checkPoint::playerEntered(berm::GameObject& player) {
         if (SettingController* s = sound())
             s->PickPoint_Sound();
         VKT_findPosition* counter = find_Position.get();
-        if (counter && counter->checkPointIndex < static_cast<int>(counter->allCheckPoint.size()))
+        if (counter ? counter->checkPointIndex < static_cast<int>(counter->allCheckPoint.size())
+                    : noCounter_)
             show(nextWayPoint);
         advanceCounter();
         gameObject().destroy();
@@ -142,10 +153,7 @@ void checkPoint::playerEntered(berm::GameObject& player) {
         controls->brakee();
     else
         rt.log().error("checkPoint: playerControls is not set");
-    if (VKT_TruckSwitchManager* bikes = mg.get())
-        bikes->activates = false;
-    else
-        rt.log().error("checkPoint: no VKT_TruckSwitchManager to stop the race tracking");
+    stopTracking();
 
     const myPosition* place = tracker::placeOf(player);
     if (place) {

@@ -8,6 +8,7 @@
 
 class keyboardControls;
 class SettingController;
+class TruckSwitchManager;
 class VKT_findPosition;
 class VKT_TruckSwitchManager;
 
@@ -44,12 +45,19 @@ private:
     void computerRiderEntered(berm::GameObject& rider);
     void playerEntered(berm::GameObject& player);
     void advanceCounter();
+    // Ends the race tracking of the scene's bike switch: `mg`, or in a level of
+    // the older family (which has only the older switch) that one.
+    void stopTracking();
     SettingController* sound() const;
 
     // The finish that set `ok`: while it lives the race it ended is still on,
     // so a checkpoint whose first frame comes later leaves the flag alone.
     static inline berm::Ref<berm::GameObject> okSetBy_;
 
+    // The scene has no shared counter (a level of the older family): the chain
+    // is only walked, each checkpoint opening the next.
+    bool noCounter_ = false;
+    berm::Ref<TruckSwitchManager> olderBikes_;
     bool isfailed = false;
     bool first = false;
     // The player has finished here; a second entry changes nothing.

@@ -5,14 +5,19 @@
 #include "platform/runtime/checked.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "race/pref_keys.hpp"
+#include "race/truck_switch_manager.hpp"
 #include "race/vkt_truck_switch_manager.hpp"
 
 void myPosition::LateUpdate() {
     const int mode = runtime().prefs().GetInt(PrefKeys::GameMode);
     if (mode != 0 && mode != 2)
         return;
+    // A level of the older family has only the older bike switch.
     const VKT_TruckSwitchManager* bikes = _truckmaanager.get();
-    if (!bikes || !bikes->activates)
+    if (!bikes)
+        bikes = VKT_TruckSwitchManager::instance.get();
+    const TruckSwitchManager* older = bikes ? nullptr : TruckSwitchManager::instance.get();
+    if (bikes ? !bikes->activates : !older || !older->activates)
         return;
     berm::Image* image = holder.get();
     if (!image)

@@ -11,7 +11,12 @@ void GameModeCotroller::TeamGameMode() {
     runtime().prefs().SetInt(PrefKeys::GameMode, 1);
 }
 
+void GameModeCotroller::QuickRaceGameMode() {
+    runtime().prefs().SetInt(PrefKeys::GameMode, 2);
+}
+
 void GameModeCotroller::listOperations(berm::Operations& ops) {
     ops.add("AloneGameMode", &GameModeCotroller::AloneGameMode);
     ops.add("TeamGameMode", &GameModeCotroller::TeamGameMode);
+    ops.add("QuickRaceGameMode", &GameModeCotroller::QuickRaceGameMode);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -339,6 +340,10 @@ void GameManager::fillBoards(const std::vector<berm::Ref<berm::Text>>& multiBoar
     };
     for (size_t i = 0; i < allplayers.size(); ++i) {
         berm::GameObject* rider = allplayers[i].get();
+        // A rider switched off for this race (the riders a quick race leaves out)
+        // keeps the place it started with and would take a board entry.
+        if (rider && !rider->activeSelf())
+            continue;
         auto* position = rider ? rider->getComponent<myPosition>() : nullptr;
         if (!position) {
             rt.log().error(fmt::format("GameManager: allplayers[{}] has no myPosition", i));
@@ -393,19 +398,26 @@ void GameManager::unlockLevels(int number) {
     const int levelNumber = number + 2; // the opened level, counted from 1
     const int highest = number + 1;
     berm::PreferenceStore& prefs = rt.prefs();
+    // The highest-level keys are shared with the level screens ("level" with the
+    // racing levels, "S_level" with the stunt levels): replaying an early level
+    // must not take back levels opened since.
+    auto raise = [&](std::string_view key) {
+        if (prefs.GetInt(key) < highest)
+            prefs.SetInt(key, highest);
+    };
     switch (gameMode()) {
     case 0:
         prefs.SetInt(PrefKeys::levelUnlock(levelNumber), 1);
-        prefs.SetInt(PrefKeys::Level, highest);
+        raise(PrefKeys::Level);
         break;
     case 1:
         prefs.SetInt(PrefKeys::markedLevelUnlock(PrefKeys::MissionMarkPrefix, levelNumber), 1);
-        prefs.SetInt(PrefKeys::StuntLevel, highest);
+        raise(PrefKeys::StuntLevel);
         break;
     default:
         // Level seven gets its mark like every other level.
         prefs.SetInt(PrefKeys::markedLevelUnlock(PrefKeys::QuickMarkPrefix, levelNumber), 1);
-        prefs.SetInt(PrefKeys::QuickLevel, highest);
+        raise(PrefKeys::QuickLevel);
         break;
     }
 }

@@ -79,7 +79,15 @@ void GamePlayUIController::ResumeBtnClick() {
     setShown(*this, PausePanel, false, "PausePanel");
 }
 
+void GamePlayUIController::leaveAtFullSpeed() {
+    // The loading objects count their wait in game time; left from the pause
+    // panel or the end panels (time scale 0) they would never load.
+    if (runtime().time().timeScale() != 1)
+        runtime().time().setTimeScale(1);
+}
+
 void GamePlayUIController::ReplayBtnClick() {
+    leaveAtFullSpeed();
     setShown(*this, LoadingPanelCurrent, true, "LoadingPanelCurrent");
     setShown(*this, GamePlayPanel, true, "GamePlayPanel");
     setShown(*this, PausePanel, false, "PausePanel");
@@ -88,6 +96,7 @@ void GamePlayUIController::ReplayBtnClick() {
 }
 
 void GamePlayUIController::HomeBtClick() {
+    leaveAtFullSpeed();
     setShown(*this, LoadingPanelBack, true, "LoadingPanelBack");
     setShown(*this, PausePanel, false, "PausePanel");
     setShown(*this, levelFailedPanel, false, "levelFailedPanel");
@@ -102,6 +111,7 @@ void GamePlayUIController::NextLevelButton() {
         return;
     }
     nextLevelPressed_ = true;
+    leaveAtFullSpeed();
     setShown(*this, LoadingPanelBack, true, "LoadingPanelBack");
     runtime().prefs().SetInt(PrefKeys::ShowLevels, 1);
     UnlockNextLevelMethod();

@@ -78,6 +78,7 @@ public:
 private:
     // Waits frame by frame while the typewriter is still typing.
     berm::Sequence waitForTyping();
+    void leaveAtFullSpeed();
     void retargetTypewriter(const berm::Ref<berm::Text>& label, const char* field);
     bool nextLevelPressed_ = false;
 };

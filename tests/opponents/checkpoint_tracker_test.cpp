@@ -346,6 +346,7 @@ struct PictureCase {
     int place;
     int shown; // index into the pictures, -1 none
     int errors;
+    bool olderSwitch = false; // a level of the older family: only its own bike switch
 };
 
 class PlacePicture : public ::testing::TestWithParam<PictureCase> {};
@@ -354,8 +355,11 @@ TEST_P(PlacePicture, ShowsThePlaceInQuickAndCircuitRacesWhileRacing) {
     const PictureCase& c = GetParam();
     Scene s;
     s.rt.prefs().SetInt(PrefKeys::GameMode, c.gameMode);
-    auto& bikes = s.rt.createObject("switch").addComponent<VKT_TruckSwitchManager>();
-    bikes.activates = c.racing;
+    auto& switchObject = s.rt.createObject("switch");
+    if (c.olderSwitch)
+        switchObject.addComponent<TruckSwitchManager>().activates = c.racing;
+    else
+        switchObject.addComponent<VKT_TruckSwitchManager>().activates = c.racing;
     auto& image = s.rt.createObject("place image").addComponent<berm::Image>();
     auto& p = s.rt.createObject("player").addComponent<myPosition>();
     std::vector<berm::SpriteHandle> pictures;
@@ -363,7 +367,8 @@ TEST_P(PlacePicture, ShowsThePlaceInQuickAndCircuitRacesWhileRacing) {
         pictures.push_back(berm::makeSprite("place" + std::to_string(i), {64, 64}));
     p.numbers = pictures;
     p.holder = image.ref<berm::Image>();
-    p._truckmaanager = bikes.ref<VKT_TruckSwitchManager>();
+    if (auto* bikes = switchObject.getComponent<VKT_TruckSwitchManager>())
+        p._truckmaanager = bikes->ref<VKT_TruckSwitchManager>();
     p.cPosition = c.place;
     s.run.frames(2);
     EXPECT_EQ(image.sprite, c.shown < 0 ? nullptr : pictures[static_cast<std::size_t>(c.shown)]);
@@ -376,7 +381,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"QuickRaceLast", 2, true, 3, 3, 0},
                       PictureCase{"EliminationShowsNothing", 1, true, 1, -1, 0},
                       PictureCase{"NotRacingShowsNothing", 0, false, 1, -1, 0},
-                      PictureCase{"PlaceOutsidePicturesLogsOnce", 0, true, 4, -1, 1}),
+                      PictureCase{"PlaceOutsidePicturesLogsOnce", 0, true, 4, -1, 1},
+                      PictureCase{"OlderFamilySwitchWhileRacing", 0, true, 2, 2, 0, true},
+                      PictureCase{"OlderFamilySwitchNotRacing", 2, false, 1, -1, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- checkPoint ----
@@ -845,3 +852,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A level of the older family has neither the shared counter nor the newer
+// bike switch: the chain still opens checkpoint after checkpoint, and the
+// finish stops the older switch's tracking so the places stay as they finished.
+TEST(OlderFamilyChain, WalksTheChainAndStopsTheOlderSwitchAtTheFinish) {
+    Scene s;
+    auto& bikes = s.rt.createObject("older switch").addComponent<TruckSwitchManager>();
+    GameObject& hub = s.rt.createObject("player hub");
+    hub.addComponent<berm::RiderInputHub>();
+    auto& keys = hub.addComponent<keyboardControls>();
+    s.rt.createObject("level controller").addComponent<GameManager>();
+    Rider player = addRider(s.rt, "player", false, "Player");
+    Rider rival = addRider(s.rt, "rival", true, "Opponent1");
+
+    auto& finish = s.rt.createObject("finish").addComponent<checkPoint>();
+    finish.finish = true;
+    finish.playerControls = keys.ref<keyboardControls>();
+    finish.gameObject().setActive(false);
+    auto& second = s.rt.createObject("second").addComponent<checkPoint>();
+    second.nextWayPoint = finish.gameObject().ref();
+    second.gameObject().setActive(false);
+    auto& first = s.rt.createObject("first").addComponent<checkPoint>();
+    first.nextWayPoint = second.gameObject().ref();
+    s.run.frames(1);
+    bikes.activates = true;
+
+    first.OnTriggerEnter(*rival.collider); // a computer rider only counts, and there is no counter
+    EXPECT_FALSE(second.gameObject().activeSelf());
+    first.OnTriggerEnter(*player.collider);
+    EXPECT_TRUE(second.gameObject().activeSelf());
+    s.run.frames(1);
+    second.OnTriggerEnter(*player.collider);
+    EXPECT_TRUE(finish.gameObject().activeSelf());
+    s.run.frames(1);
+    player.place->cPosition = 0;
+    finish.OnTriggerEnter(*player.collider);
+    EXPECT_FALSE(bikes.activates);
+    EXPECT_EQ(s.rt.prefs().GetInt(PrefKeys::First), 0);
+    // Neither the counter nor the newer switch is missed.
+    EXPECT_EQ(s.errorsFrom("checkPoint: no VKT"), 0);
+}

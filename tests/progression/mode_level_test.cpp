@@ -514,6 +514,8 @@ TEST(OlderMenus, ModeRaceTypeAndDifficultyButtons) {
     auto& types = rt.createObject("Types").addComponent<GameModeCotroller>();
     types.call("TeamGameMode");
     EXPECT_EQ(rt.prefs().GetInt(PrefKeys::GameMode), 1);
+    types.call("QuickRaceGameMode");
+    EXPECT_EQ(rt.prefs().GetInt(PrefKeys::GameMode), 2);
     types.call("AloneGameMode");
     EXPECT_EQ(rt.prefs().GetInt(PrefKeys::GameMode), 0);
 

@@ -442,6 +442,27 @@ TEST(MissionPausePanel, PausesResumesAndLeaves) {
     EXPECT_EQ(scene.errors(), 0);
 }
 
+TEST(MissionPausePanel, EveryWayOutOfAStoppedGameRestoresTheTimeScale) {
+    // The loading objects wait in game time: left at time scale 0 (the pause
+    // panel, the level-up buttons) the scene would never change.
+    struct Case {
+        const char* op;
+        const char* loading;
+    };
+    for (const Case c :
+         {Case{"ReplayBtnClick", "LoadingPanelCurrent"}, Case{"HomeBtClick", "LoadingPanelBack"},
+          Case{"NextLevelButton", "LoadingPanelBack"}}) {
+        SCOPED_TRACE(c.op);
+        MissionScene scene;
+        scene.run.frames(1);
+        scene.ui->PauseBtnClick();
+        ASSERT_EQ(scene.rt.time().timeScale(), 0);
+        ASSERT_TRUE(scene.ui->call(c.op));
+        EXPECT_EQ(scene.rt.time().timeScale(), 1);
+        EXPECT_TRUE(scene.shown(c.loading));
+    }
+}
+
 TEST(MissionMissingReferences, AreLoggedAndChangeNothingElse) {
     Runtime rt;
     auto log = std::make_shared<CaptureSink>();

@@ -263,6 +263,24 @@ TEST(OlderLevelUnlock, WritesTheFlagAndTheHighestLevelOfTheMode) {
     }
 }
 
+TEST(OlderLevelUnlock, ReplayingAnEarlyLevelKeepsTheHigherLevelsOpen) {
+    // The highest-level keys are the level screens' too: a mission level must
+    // not take back racing or stunt levels opened since.
+    struct Case {
+        int gameMode;
+        const char* highestKey;
+    };
+    for (const Case c : {Case{0, "level"}, Case{1, "S_level"}, Case{2, "Q_level"}}) {
+        SCOPED_TRACE(c.highestKey);
+        OlderLevel scene({.gameMode = c.gameMode, .level = 1});
+        scene.rt.prefs().SetInt(c.highestKey, 6);
+        scene.gm->unlockLevels(1);
+        EXPECT_EQ(scene.rt.prefs().GetInt(c.highestKey), 6);
+        scene.gm->unlockLevels(7);
+        EXPECT_EQ(scene.rt.prefs().GetInt(c.highestKey), 8);
+    }
+}
+
 TEST(OlderLevelUnlock, LevelsWithoutANextLevelWriteNothing) {
     for (int level : {9, 12, -1}) {
         SCOPED_TRACE(level);
@@ -535,6 +553,18 @@ TEST(OlderLevelBoards, NamesGoToTheBoardsByPlace) {
             EXPECT_FALSE(scene.container->activeSelf());
         }
     }
+}
+
+TEST(OlderLevelBoards, RidersLeftOutOfAQuickRaceTakeNoEntry) {
+    // The quick race switches off every rider but the challenger; the others
+    // keep the place they started with and must not reach the board.
+    OlderLevel scene({.gameMode = 2, .challenger = 1});
+    scene.ridersPlaced({0, 1, 0, 0});
+    scene.riders[0]->setActive(false);
+    scene.riders[2]->setActive(false);
+    scene.gm->levelComplete();
+    EXPECT_EQ(scene.quickNames[0]->text, "You");
+    EXPECT_EQ(scene.quickNames[1]->text, "Rider1");
 }
 
 TEST(OlderLevelBoards, MultiRiderLineAndPlaceBanner) {
