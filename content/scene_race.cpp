@@ -21,6 +21,8 @@ namespace content::race {
 
 namespace {
 
+constexpr int kTimeAttack = 2; // "GameMode" of a race against the clock
+
 const char* kindName(Kind k) {
     switch (k) {
     case Kind::Racing:
@@ -103,6 +105,8 @@ void buildRaceLike(berm::Runtime& rt, bool stuntScene) {
     TrackBuildOptions options;
     options.start = s.choice.entry.start;
     options.groups = s.choice.entry.groups;
+    options.timeGates =
+        s.choice.kind == Kind::Racing && rt.prefs().GetInt(PrefKeys::GameMode) == kTimeAttack;
     if (stuntScene)
         options.attachStuntFinish = [](berm::GameObject& o) {
             o.addComponent<justStopOpponent>().finish = true;

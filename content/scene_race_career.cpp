@@ -178,8 +178,14 @@ void wireTrack(berm::Runtime& rt, Scene& s) {
         p->_positionmanager = s.standings->ref<SCPSManager>();
         p->mainparent = s.playerHolder->ref();
     }
-    if (FinishLine* line = t.finishLine.get())
+    // The lap is counted where the line is drawn, just after the finish point
+    // has read the lap being finished; the last waypoint's radius reaches
+    // several metres before the line, so counting there would let the finish
+    // point read the next lap already and end a race of several laps one lap early.
+    if (FinishLine* line = t.finishLine.get()) {
         line->scps = s.standings->ref<SCPSManager>();
+        s.standings->UsesFinishLapCollider = true;
+    }
     for (const auto& g : t.timeGates) {
         VKT_TimeAdder* gate = g.get();
         if (!gate)

@@ -15,9 +15,10 @@
 //   "FinishFlag"           inactive marker the finish checkpoint shows
 //   "FinishPoint k"        VKT_justStopOpponent triggers, tag "finish"; 0 is at the lap
 //                          line, just before "FinishLine"
-//   "FinishLine"           FinishLine trigger at the lap line, tag "finishline"
+//   "FinishLine"           FinishLine trigger at the lap line, tag "finishline": the race
+//                          scene counts laps by it (SCPSManager.UsesFinishLapCollider)
 //   "StartPoint <id>"      tag "startpoint", the pole slot's pose; children "Slot k" (k >= 1)
-//   "TimeGate k"           VKT_TimeAdder triggers, tag "timegate"
+//   "TimeGate k"           VKT_TimeAdder triggers, tag "timegate" (unless options.timeGates is off)
 //   "Ramp k"               static MeshCollider wedge + TrackMesh, tag "ramp"
 //   "Stunt k"              performStunt (or backflipstunt) trigger, tag "stunt"; child "Marker"
 //   "Hop k"                solid BoxCollider + BunnyRightStunt, tag "obstacle"
@@ -65,6 +66,9 @@ struct TrackBuildOptions {
     // inside the build, so components added here get their creation steps with
     // the rest of the track.
     std::function<void(berm::GameObject&)> attachStuntFinish;
+    // The track's time gates: a bonus on the clock belongs to time-attack races
+    // only, so the race scene leaves them out of every other race.
+    bool timeGates = true;
 };
 
 struct BuiltStart {

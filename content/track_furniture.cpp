@@ -378,7 +378,8 @@ void buildFurniture(berm::Runtime& runtime, const Track& track, const TrackBuild
         case FurnitureKind::Finish:
             break; // part of the race line
         case FurnitureKind::TimeGate:
-            timeGate(c, f);
+            if (options.timeGates)
+                timeGate(c, f);
             break;
         case FurnitureKind::Ramp:
             ramp(c, f);

@@ -1,5 +1,6 @@
 #include "race/scps_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -151,12 +152,16 @@ void SCPSManager::CalculateCheckpoints() {
     const std::size_t n = riderCount();
     for (std::size_t k = 0; k < n; ++k) {
         Car& c = Cars[k];
+        bool counted = false;
         if (c.distance < radius) {
             if (c.CurrentPosition + 1 < count) {
                 ++c.CurrentPosition;
-            } else if (!UsesFinishLapCollider) {
+            } else if (!UsesFinishLapCollider && c.CarTransform && !onLapLine(c)) {
+                // A rider the lap leaves on the last waypoint stays inside its
+                // radius for a few frames: one passing is one lap.
                 PassedLapLine(c);
                 rt.log().info("not uses finish lap colider");
+                counted = true;
             }
         }
         berm::Transform* bike = c.CarTransform.get();
@@ -169,6 +174,7 @@ void SCPSManager::CalculateCheckpoints() {
         if (!bike || !target)
             continue; // a rider without a bike or a missing waypoint keeps its old progress
         c.distance = berm::distance(bike->position(), target->position());
+        updateLapLine(c, counted, count, radius);
 
         if (c.Player) {
             if (berm::Transform* arrow = Arrow.get()) {
@@ -192,6 +198,26 @@ void SCPSManager::CalculateCheckpoints() {
     for (std::size_t k = 0; k < n; ++k)
         A[k] = Cars[k].finalConverted;
     SelectionSort(SavedList, Cars);
+}
+
+bool SCPSManager::onLapLine(const Car& c) const {
+    const berm::Transform* bike = c.CarTransform.get();
+    return std::any_of(onLapLine_.begin(), onLapLine_.end(),
+                       [bike](const berm::Ref<berm::Transform>& r) { return r.get() == bike; });
+}
+
+void SCPSManager::updateLapLine(const Car& c, bool counted, int waypointCount, float radius) {
+    const berm::Transform* bike = c.CarTransform.get();
+    const bool onLast = c.CurrentPosition + 1 >= waypointCount;
+    if (counted && onLast && c.distance < radius) {
+        if (!onLapLine(c))
+            onLapLine_.push_back(c.CarTransform);
+        return;
+    }
+    if (!counted && (!onLast || c.distance >= radius))
+        std::erase_if(onLapLine_, [bike](const berm::Ref<berm::Transform>& r) {
+            return !r || r.get() == bike;
+        });
 }
 
 void SCPSManager::SelectionSort(const CarList& car, CarList& B) {
@@ -334,11 +360,14 @@ void SCPSManager::PassedLapLine(Car& c) {
     } else {
         rt.log().info(fmt::format("Current Lap is = {}", c.CurrentLap));
         ++c.CurrentLap;
-        // Levels of several laps ride the loop again from its first waypoint;
-        // in the others the rider stays on the last one.
+        // Races of several laps ride the loop again from its first waypoint (the
+        // later levels and career races by their number, any other by its laps:
+        // a rider held on the last waypoint would lose its progress and face the
+        // wrong way for the whole next lap); in the others the rider stays on
+        // the last one.
         if (VKT_PlayerPositionManager::currentLevel > 7 ||
             rt.prefs().GetInt(PrefKeys::Leauge) > 3 ||
-            rt.prefs().GetInt(PrefKeys::Championship) > 1)
+            rt.prefs().GetInt(PrefKeys::Championship) > 1 || MaxLaps > 1)
             c.CurrentPosition = 0;
     }
     if (c.Player && ShowNextCheckpoint) {

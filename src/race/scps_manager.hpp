@@ -113,8 +113,13 @@ private:
     berm::Sequence countDownSequence();
     // The rider count the passes may use: the records and the keys agree on it.
     std::size_t riderCount() const;
+    // Riders whose lap was counted at the last waypoint while they stay on it:
+    // they are counted again only once they have left its radius.
+    bool onLapLine(const Car& c) const;
+    void updateLapLine(const Car& c, bool counted, int waypointCount, float radius);
     std::string listText_;
     bool waypointFaultLogged_ = false;
+    std::vector<berm::Ref<berm::Transform>> onLapLine_;
 };
 
 template <> struct berm::RefTypeName<SCPSManager> {

@@ -1,6 +1,6 @@
 // The built-in tracks and the level table: every file loads and builds, the
-// layouts are what their names promise, bikes stand and ride on them, and the
-// time-attack limits can be met.
+// layouts are what their names promise, bikes stand and ride on them, the
+// time-attack limits can be met, and time gates stand in time-attack races only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "content/content.hpp"
 #include "content/track_builder.hpp"
 #include "content/track_geometry.hpp"
 #include "content/track_levels.hpp"
@@ -16,8 +17,13 @@
 #include "platform/kits/rider_input_hub.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/runtime/headless.hpp"
+#include "platform/sdk/environment.hpp"
+#include "race/pref_keys.hpp"
 #include "race/scps_container.hpp"
+#include "race/vkt_player_position_manager.hpp"
 #include "race/vkt_time_adder.hpp"
+#include "race/vkt_time_manager.hpp"
+#include "race/vkt_truck_switch_manager.hpp"
 
 namespace {
 
@@ -300,5 +306,69 @@ TEST(LevelTable, EveryLevelBuildsItsTrack) {
         EXPECT_EQ(built.finishPoints.size(), 2u) << e.name;
     }
 }
+
+} // namespace
+
+namespace {
+
+struct GateCase {
+    const char* what;
+    const char* scene;
+    int level; // index
+    int gameMode;
+    int stuntMode;
+    bool gates;
+};
+
+std::ostream& operator<<(std::ostream& os, const GateCase& c) {
+    return os << c.what;
+}
+
+class RaceSceneTimeGates : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(RaceSceneTimeGates, StandOnlyInTimeAttackAndAddTheirBonus) {
+    const GateCase& c = GetParam();
+    berm::Runtime rt;
+    berm::HeadlessRunner run(rt);
+    auto sdk = content::prepareGame(rt, content::unattendedOptions());
+    VKT_PlayerPositionManager::currentLevel = c.level;
+    VKT_TruckSwitchManager::SELECTED_TRUCK = 0;
+    rt.prefs().SetInt(PrefKeys::GameMode, c.gameMode);
+    rt.prefs().SetInt(PrefKeys::StuntMode, c.stuntMode);
+    ASSERT_TRUE(rt.loadSceneNow(c.scene)) << c.what;
+    run.seconds(1); // the bike is placed and the track's props kept
+    const std::vector<VKT_TimeAdder*> gates = rt.findObjectsOfType<VKT_TimeAdder>(true);
+    if (!c.gates) {
+        EXPECT_TRUE(gates.empty()) << c.what;
+        EXPECT_TRUE(rt.findGameObjectsWithTag("timegate").empty()) << c.what;
+        return;
+    }
+    ASSERT_GE(gates.size(), 2u) << c.what;
+    for (const VKT_TimeAdder* g : gates)
+        EXPECT_TRUE(g->gameObject().activeInHierarchy()) << g->gameObject().name();
+
+    // The player's bike rolls through the first gate with the clock held, so
+    // that the bonus alone moves the time.
+    VKT_TruckSwitchManager* bikes = VKT_TruckSwitchManager::instance.get();
+    ASSERT_TRUE(bikes && bikes->currentCycle);
+    berm::GameObject& bike = *bikes->currentCycle;
+    VKT_TimeManager::isTimerPaused = true;
+    const float before = VKT_TimeManager::maxTime;
+    const berm::Transform& gate = gates.front()->transform();
+    bike.transform().setPosition(gate.position() - gate.forward() * 3.0f + berm::kUp * 0.3f);
+    bike.transform().setRotation(gate.rotation());
+    if (auto* body = bike.getComponent<berm::Rigidbody>())
+        body->setVelocity(gate.forward() * 8.0f);
+    run.seconds(1);
+    EXPECT_FLOAT_EQ(VKT_TimeManager::maxTime, before + VKT_TimeAdder::kBonusSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RaceSceneTimeGates,
+    ::testing::Values(GateCase{"circuit race", content::scenes::kRace, 2, 0, 0, false},
+                      GateCase{"elimination race", content::scenes::kRace, 2, 1, 0, false},
+                      GateCase{"lap elimination race", content::scenes::kRace, 2, 3, 0, false},
+                      GateCase{"stunt level", content::scenes::kStunt, 6, 0, 1, false},
+                      GateCase{"time attack", content::scenes::kRace, 2, 2, 0, true}));
 
 } // namespace

@@ -340,35 +340,59 @@ struct LastWaypointCase {
     int level;
     std::string_view key; // a career pref set to `value`, or empty
     int value;
-    int lapOnArrival; // the opponent's lap once it stands inside the last radius
-    int lapsPerFrame; // laps added by each further frame inside
+    int maxLaps;
     bool backToStart; // its waypoint index went back to 0
 };
+std::ostream& operator<<(std::ostream& os, const LastWaypointCase& c) {
+    return os << c.what;
+}
 class LapsByLastWaypoint : public ::testing::TestWithParam<LastWaypointCase> {};
-TEST_P(LapsByLastWaypoint, CountsAtTheLastWaypoint) {
+TEST_P(LapsByLastWaypoint, CountsOneLapPerPassing) {
     const LastWaypointCase& c = GetParam();
     RaceScene s(2);
     VKT_PlayerPositionManager::currentLevel = c.level;
     if (!c.key.empty())
         s.rt.prefs().SetInt(c.key, c.value);
-    s.scps->MaxLaps = 3;
+    s.scps->MaxLaps = c.maxLaps;
     s.start();
     rideTo(s, {0, 395}); // three frames inside the radius of the waypoint at 400
     const Car* r = s.record("Rider1");
-    EXPECT_EQ(r->CurrentLap, c.lapOnArrival) << c.what;
+    EXPECT_EQ(r->CurrentLap, 2) << c.what;
     EXPECT_EQ(r->CurrentPosition == 0, c.backToStart) << c.what;
-    s.run.frames(3);
-    EXPECT_EQ(s.record("Rider1")->CurrentLap, c.lapOnArrival + 3 * c.lapsPerFrame) << c.what;
+    s.run.frames(3); // staying inside the radius adds nothing
+    EXPECT_EQ(s.record("Rider1")->CurrentLap, 2) << c.what;
     EXPECT_TRUE(s.logged("not uses finish lap colider"));
+    if (c.backToStart) {
+        s.placeRider(1, 5); // the next lap runs through the loop again
+        s.run.frames(2);
+        EXPECT_EQ(s.record("Rider1")->CurrentPosition, 1) << c.what;
+        EXPECT_EQ(s.record("Rider1")->CurrentLap, 2) << c.what;
+    }
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, LapsByLastWaypoint,
     ::testing::Values(
-        LastWaypointCase{"one-lap level: once per frame in the radius", 0, {}, 0, 4, 1, false},
-        LastWaypointCase{"level 7 still stays on the last waypoint", 7, {}, 0, 4, 1, false},
-        LastWaypointCase{"level above 7 rides the loop again", 8, {}, 0, 2, 0, true},
-        LastWaypointCase{"league track set above 3", 0, PrefKeys::Leauge, 4, 2, 0, true},
-        LastWaypointCase{"championship above 1", 0, PrefKeys::Championship, 2, 2, 0, true}));
+        LastWaypointCase{"one-lap level stays on the last waypoint", 0, {}, 0, 1, false},
+        LastWaypointCase{"one-lap level 7 stays on the last waypoint", 7, {}, 0, 1, false},
+        LastWaypointCase{"two-lap level 7 rides the loop again", 7, {}, 0, 2, true},
+        LastWaypointCase{"two-lap level 2 rides the loop again", 2, {}, 0, 2, true},
+        LastWaypointCase{"level above 7 rides the loop again", 8, {}, 0, 1, true},
+        LastWaypointCase{"league track set above 3", 0, PrefKeys::Leauge, 4, 1, true},
+        LastWaypointCase{"championship above 1", 0, PrefKeys::Championship, 2, 1, true}));
+
+TEST(Laps, RiderKeptOnTheLastWaypointIsCountedAgainOnlyAfterLeavingItsRadius) {
+    RaceScene s(2);
+    s.start();
+    rideTo(s, {0, 395});
+    ASSERT_EQ(s.record("Rider1")->CurrentLap, 2);
+    rideTo(s, {0, 440}); // out past the line, 40 m from the last waypoint
+    EXPECT_EQ(s.record("Rider1")->CurrentLap, 2);
+    EXPECT_EQ(s.record("Rider1")->CurrentPosition, 4);
+    rideTo(s, {0, 405}); // back inside: a new passing
+    EXPECT_EQ(s.record("Rider1")->CurrentLap, 3);
+    s.run.frames(5);
+    EXPECT_EQ(s.record("Rider1")->CurrentLap, 3);
+}
 
 TEST(Laps, PlayerOnTheFinalLapIsSlowedAndReportsTheLastLapTime) {
     RaceScene s(1);
@@ -378,7 +402,7 @@ TEST(Laps, PlayerOnTheFinalLapIsSlowedAndReportsTheLastLapTime) {
     EXPECT_EQ(c.CurrentLap, 1); // MaxLaps is 1: the lap is not counted past it
     EXPECT_FLOAT_EQ(s.riders[0].bike->getComponent<Rigidbody>()->drag(), 1);
     EXPECT_EQ(s.board->lapcompleted->text.substr(0, 16), " Last Lap time: ");
-    EXPECT_LT(s.scps->lapTime(), 0.05f); // restarted at the line
+    EXPECT_LT(s.scps->lapTime(), 0.1f); // restarted at the line a few frames ago
 }
 
 TEST(Laps, ShowNextCheckpointHidesTheSecondToLastWaypoint) {
