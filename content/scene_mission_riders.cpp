@@ -57,8 +57,10 @@ std::vector<berm::SpriteHandle> placePictures() {
 }
 
 void buildPlayerBikes(berm::Runtime& rt, Level& l) {
+    // The bike switch hands the chase rig the chosen bike's own camera, which
+    // carries the main-camera tag; this one only holds the listener and
+    // starts the rig.
     berm::GameObject& camera = rt.createObject("Main Camera");
-    camera.setTag(berm::Camera::kMainCameraTag);
     auto& mainCamera = camera.addComponent<berm::Camera>();
     camera.addComponent<berm::AudioListener>();
     l.mainCamera = &camera;
@@ -106,6 +108,7 @@ void buildPlayerBikes(berm::Runtime& rt, Level& l) {
         pedals.pedalRight = rt.createObject("PedalRight", &crank.transform()).ref();
         p.pedel = pedals.ref<pedalControls>();
         berm::GameObject& bikeCamera = rt.createObject("BikeCamera", &bike.transform());
+        bikeCamera.setTag(berm::Camera::kMainCameraTag);
         bikeCamera.addComponent<berm::Camera>();
         bikeCamera.transform().setLocalPosition({0, 1.8f, -4.5f});
         p.cameraa = bikeCamera.ref();

@@ -211,6 +211,8 @@ void wireTrack(berm::Runtime& rt, Scene& s) {
     auto& coins = counter.addComponent<cointManager>();
     berm::Text& coinsText = kit::text(rt, "CoinsText", s.canvas, "0");
     kit::place(coinsText, {260, 40}, kit::Anchor::TopRight, {24, 228});
+    berm::Image& coinIcon = kit::image(rt, "CoinsIcon", s.canvas, kit::sprite("coin"));
+    kit::place(coinIcon, {34, 34}, kit::Anchor::TopRight, {166, 231});
     coins.totalCoinsText = coinsText.ref<berm::Text>();
     t.connectPlayer(s.chosenPedals, &coins, s.hub);
 }

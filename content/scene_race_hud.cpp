@@ -1,5 +1,8 @@
 // The race scene's standings with their displays, the notification board,
 // the clock, the rules, the controller with every panel, and the start lights.
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "content/content.hpp"
@@ -8,6 +11,7 @@
 #include "content/scene_behaviours.hpp"
 #include "content/scene_kit.hpp"
 #include "content/scene_race.hpp"
+#include "platform/kits/bike_physics.hpp"
 #include "platform/kits/star_effects.hpp"
 #include "platform/runtime/effects.hpp"
 #include "race/pref_keys.hpp"
@@ -43,6 +47,26 @@ berm::Text& hudText(berm::Runtime& rt, const std::string& name, berm::Transform*
     kit::place(t, size, anchor, offset);
     return t;
 }
+
+// The speedometer: the speed of the player's current bike in whole km/h,
+// whichever bike the bike switch has chosen.
+class BikeSpeedText : public berm::Behaviour {
+public:
+    berm::Ref<VKT_TruckSwitchManager> bikes;
+    berm::Ref<berm::Text> text;
+
+    void Update() override {
+        berm::Text* t = text.get();
+        const VKT_TruckSwitchManager* s = bikes.get();
+        const berm::GameObject* bike = s ? s->currentCycle.get() : nullptr;
+        const auto* physics = bike ? bike->getComponent<berm::BikePhysics>() : nullptr;
+        if (!t || !physics)
+            return;
+        const float speed = std::abs(physics->bikeSpeed);
+        const int kmh = std::isfinite(speed) ? static_cast<int>(std::min(speed, 999.0f)) : 0;
+        t->text = fmt::format("{} km/h", kmh);
+    }
+};
 
 // A panel's standard way out: restart and back to the menus.
 void exits(berm::Runtime& rt, berm::Transform* panel, VKT_GameManager& g, const std::string& tag) {
@@ -92,9 +116,11 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
         }
     }
     clock.mgameOrchard = makeGAMENOTE(times, objectives);
-    clock.timeText = hudText(rt, "TimeText", hud, "00:00", {300, 64}, kit::Anchor::Top, {0, 16}, 48)
+    // The clock writes its text only in time-attack races; other races show none.
+    clock.timeText = hudText(rt, "TimeText", hud, {}, {300, 64}, kit::Anchor::Top, {0, 16}, 48)
                          .ref<berm::Text>();
-    clock.cashText = hudText(rt, "CashText", hud, "0", {260, 44}, kit::Anchor::TopRight, {24, 90})
+    // Written only when coins are credited to the balance during the race.
+    clock.cashText = hudText(rt, "CashText", hud, {}, {260, 44}, kit::Anchor::TopRight, {24, 90})
                          .ref<berm::Text>();
     auto& tick = kit::object(rt, "TickSound", hud).addComponent<berm::AudioSource>();
     tick.playOnAwake = false;
@@ -146,8 +172,9 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
             .ref<berm::Text>();
     standings.MaxLaps = std::max(1, s.choice.entry.laps);
     standings.EnemyPositionText = labelTemplate("PlaceLabel");
-    standings.WorldCanvas =
-        rt.createObject("WorldCanvas").addComponent<berm::Canvas>().ref<berm::Canvas>();
+    auto& worldCanvas = rt.createObject("WorldCanvas").addComponent<berm::Canvas>();
+    worldCanvas.renderMode = berm::RenderMode::WorldSpace;
+    standings.WorldCanvas = worldCanvas.ref<berm::Canvas>();
     standings.map.CarArrow =
         berm::Template("MinimapArrow", [](berm::Runtime& r) -> berm::GameObject& {
             berm::GameObject& o = r.createObject("MinimapArrow");
@@ -155,8 +182,14 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
             return o;
         });
     standings.ArrowGb = berm::Template("DirectionArrow", [](berm::Runtime& r) -> berm::GameObject& {
+        // A slim pointer ahead of the camera, turned by the standings towards
+        // the next waypoint.
         berm::GameObject& o = r.createObject("DirectionArrow");
-        o.addComponent<berm::MeshRenderer>();
+        o.transform().setLocalScale({0.18f, 0.04f, 0.6f});
+        auto& pointer = o.addComponent<berm::MeshRenderer>();
+        pointer.mesh = "direction arrow";
+        pointer.sharedMaterial = std::make_shared<berm::Material>();
+        pointer.sharedMaterial->color = {0.35f, 0.95f, 0.3f, 1};
         return o;
     });
     standings.ArrowCameraOffset = {0, 1.2f, 4};
@@ -174,6 +207,13 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
             .ref<berm::Text>();
     standings.positionUP = {kit::clip("place up"), kit::clip("place up 2")};
     standings.AllBikes = s.bikes->ref<VKT_TruckSwitchManager>();
+
+    // The speedometer at the bottom right, over the minimap.
+    berm::Text& speed =
+        hudText(rt, "SpeedText", hud, "0 km/h", {260, 56}, Anchor::BottomRight, {24, 256}, 40);
+    auto& speedometer = speed.gameObject().addComponent<BikeSpeedText>();
+    speedometer.bikes = s.bikes->ref<VKT_TruckSwitchManager>();
+    speedometer.text = speed.ref<berm::Text>();
 
     auto& rules = rt.createObject("VKT_LevelManager").addComponent<VKT_LevelManager>();
     s.rules = &rules;

@@ -45,8 +45,10 @@ Pose slotPose(const Scene& s, int slot) {
 } // namespace
 
 void buildPlayerBikes(berm::Runtime& rt, Scene& s) {
+    // The bike switch hands the chase rig the chosen bike's own camera, which
+    // carries the main-camera tag; this one only holds the listener and
+    // starts the rig.
     berm::GameObject& camera = rt.createObject("Main Camera");
-    camera.setTag(berm::Camera::kMainCameraTag);
     auto& mainCamera = camera.addComponent<berm::Camera>();
     camera.addComponent<berm::AudioListener>();
     auto& rig = rt.createObject("CameraRig").addComponent<berm::BikeCameraRig>();
@@ -91,6 +93,7 @@ void buildPlayerBikes(berm::Runtime& rt, Scene& s) {
         pedals.pedalRight = rt.createObject("PedalRight", &crank.transform()).ref();
         p.pedel = pedals.ref<pedalControls>();
         berm::GameObject& bikeCamera = rt.createObject("BikeCamera", &bike.transform());
+        bikeCamera.setTag(berm::Camera::kMainCameraTag);
         bikeCamera.addComponent<berm::Camera>();
         bikeCamera.transform().setLocalPosition({0, 1.8f, -4.5f});
         p.cameraa = bikeCamera.ref();

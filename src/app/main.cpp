@@ -13,7 +13,7 @@ void usage(std::ostream& out) {
     out << "usage: berm [play] [--headless] [--scene NAME] [--size WxH] [--fullscreen]\n"
            "                  [--seconds T] [--frames N] [--save FILE]\n"
            "       berm screenshot --scene NAME [--frames N] [--size WxH] [--quality Q] [--no-ui]\n"
-           "                       --out FILE.png\n"
+           "                       [--click NAME[@N]]... [--autopilot] --out FILE.png\n"
            "       berm screenshot --list-scenes\n"
            "       berm prefs list|get KEY|set KEY int|float|string VALUE [--save FILE]\n"
            "       berm simulate [--mode M] [--level N] [--cup N] [--league N] [--stage N] "

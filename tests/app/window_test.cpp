@@ -168,11 +168,41 @@ TEST_F(WindowTest, HudTextOfACanvasShowsWhereItIsLaidOut) {
     EXPECT_LT(differ, 50);
 }
 
+// Bright pixels (white text) in a box of the image.
+int brightIn(const Image& img, int x0, int y0, int x1, int y1) {
+    int bright = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            bright += img.luminance(x, y) > 235;
+    return bright;
+}
+
+TEST_F(WindowTest, PressingStartShowsTheRaceWithItsHud) {
+    Image grid, race;
+    SHOOT_OR_SKIP("Race", "--frames 40 --size 1280x720", grid);
+    Outcome run;
+    SHOOT_OR_SKIP("Race", "--frames 40 --size 1280x720 --click StartButton@10", race, &run);
+    ASSERT_EQ(grid.rgba.size(), race.rgba.size());
+    EXPECT_NE(run.output.find("30 frames after the last click"), std::string::npos) << run.output;
+    // The start button (bottom centre, white label on blue) is gone with the grid.
+    EXPECT_GT(brightIn(grid, 560, 600, 720, 636), 40) << "no START label on the grid";
+    EXPECT_LT(brightIn(race, 560, 600, 720, 636), 10);
+    // The place text "1" at the top left is white once the grid's backdrop is gone.
+    EXPECT_LT(brightIn(grid, 24, 12, 144, 92), 50);
+    EXPECT_GT(brightIn(race, 24, 12, 144, 92), 150) << "no place text in the race";
+}
+
 TEST_F(WindowTest, TheSameRunGivesTheSameImage) {
     Image a, b;
     SHOOT_OR_SKIP("WindowDemo", "--frames 30 --size 480x270", a);
     SHOOT_OR_SKIP("WindowDemo", "--frames 30 --size 480x270", b);
     EXPECT_TRUE(a.rgba == b.rgba);
+    // A race in progress too: the click and the autopilot come on the same frames.
+    const std::string riding = "--frames 300 --size 480x270 --click StartButton@5 --autopilot";
+    Image c, d;
+    SHOOT_OR_SKIP("Race", riding, c);
+    SHOOT_OR_SKIP("Race", riding, d);
+    EXPECT_TRUE(c.rgba == d.rgba);
 }
 
 TEST_F(WindowTest, LowerQualityStillDrawsTheScene) {
@@ -201,11 +231,29 @@ TEST_F(WindowTest, BadScreenshotRequestsAreRefused) {
         {"screenshot --scene WindowDemo --size 12x", 2},
         {"screenshot --scene WindowDemo --size 1280x720", 2}, // no --out
         {"screenshot --scene WindowDemo --frames 0 --out x.png", 2},
+        {"screenshot --scene WindowDemo --click Start@soon --out x.png", 2},
+        {"screenshot --scene WindowDemo --click @5 --out x.png", 2},
+        {"screenshot --scene WindowDemo --frames 10 --click StartButton@10 --out x.png", 2},
+        {"screenshot --scene WindowDemo --click A@20 --click B@10 --out x.png", 2},
     };
     for (const Case& c : cases) {
         Outcome r = berm(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
     }
+}
+
+TEST_F(WindowTest, AClickOnAButtonThatIsNotThereIsRefused) {
+    const fs::path png = dir_ / "never.png";
+    Outcome r = berm("screenshot --scene Race --frames 20 --size 320x180 --click NoSuchButton@3 "
+                     "--out '" +
+                     png.string() + "'");
+    if (r.status == kNoOffscreenGl)
+        GTEST_SKIP() << "offscreen OpenGL 3.3 is not available on this machine (SDL offscreen/EGL)";
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("no active button named 'NoSuchButton'"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("StartButton"), std::string::npos) << "the buttons there are named";
+    EXPECT_FALSE(fs::exists(png));
 }
 
 } // namespace
