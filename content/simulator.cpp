@@ -14,6 +14,7 @@
 #include "content/bikes.hpp"
 #include "content/content.hpp"
 #include "content/level_data.hpp"
+#include "content/simulator_autopilot.hpp"
 #include "opponents/mover.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/physics/physics.hpp"
@@ -138,7 +139,6 @@ private:
     std::optional<std::string> refusal() const;
     void pressStart();
     void drive();
-    void retarget(const berm::Vec3& p);
     void observe();
     void watchRiders(long now);
     void event(long frame, Json fields);
@@ -181,16 +181,7 @@ private:
     std::vector<RiderRecord> riders_;
     Json events_ = Json::array();
 
-    // The autopilot's waypoints and its target among them.
-    struct Obstacle {
-        berm::Vec3 position{0};
-        float halfWidth = 0;
-    };
-    std::vector<Obstacle> obstacles_;
-    std::vector<berm::Vec3> line_;
-    std::size_t target_ = 0;
-    berm::Vec3 lastPosition_{0};
-    long stuckFrames_ = 0;
+    Autopilot autopilot_;
 };
 
 std::optional<std::string> Simulation::chooseInMenus() {
@@ -285,100 +276,24 @@ void Simulation::pressStart() {
         go_ = now();
     if (go_)
         event(*go_, {{"kind", "go"}});
-    // The autopilot follows the standings' waypoint loop from the point
-    // nearest the bike.
+    // The autopilot follows the road; the standings' waypoint loop is its
+    // line on a track without riders' lines.
+    std::vector<berm::Vec3> loop;
     if (SCPSManager* s = standings_.get())
         if (SCPSContainer* c = s->_WaypointContainer.get())
             for (const auto& w : c->wp)
                 if (berm::Transform* t = w.get())
-                    line_.push_back(t->position());
-    for (const char* tag : {"obstacle", "prop"})
-        for (berm::GameObject* o : rt.findGameObjectsWithTag(tag))
-            if (const auto* box = o->getComponent<berm::BoxCollider>(); box && !box->isTrigger)
-                obstacles_.push_back({o->transform().position(), box->size.x / 2});
-    if (berm::GameObject* bike = playerBike())
-        retarget(bike->transform().position());
-}
-
-void Simulation::retarget(const berm::Vec3& p) {
-    if (line_.empty())
-        return;
-    float best = 1e30f;
-    for (std::size_t k = 0; k < line_.size(); ++k) {
-        const float d = berm::distance(p, line_[k]);
-        if (d < best) {
-            best = d;
-            target_ = k;
-        }
-    }
-    target_ = (target_ + 1) % line_.size();
+                    loop.push_back(t->position());
+    autopilot_.setup(rt, loop);
 }
 
 void Simulation::drive() {
-    berm::Input& input = rt_->input();
-    VKT_TruckSwitchManager* bikes = VKT_TruckSwitchManager::instance.get();
-    berm::GameObject* bike = bikes ? bikes->currentCycle.get() : nullptr;
-    if (o_.player != "autopilot" || !bike || line_.empty() || finished_) {
-        input.setAxis("Vertical", 0);
-        input.setAxis("Horizontal", 0);
+    berm::GameObject* bike = playerBike();
+    if (o_.player != "autopilot" || !bike || finished_) {
+        autopilot_.release(*rt_);
         return;
     }
-    const berm::Vec3 p = bike->transform().position();
-    // Put back by a reset: ride on from the nearest point of the loop.
-    if (berm::distance(p, lastPosition_) > 10)
-        retarget(p);
-    lastPosition_ = p;
-    for (std::size_t guard = 0; guard < line_.size(); ++guard) {
-        berm::Vec3 d = line_[target_] - p;
-        d.y = 0;
-        if (glm::length(d) > 7)
-            break;
-        target_ = (target_ + 1) % line_.size();
-    }
-    // Solid obstacles on the way are passed on the side the bike is already on.
-    berm::Vec3 aim = line_[target_];
-    for (const Obstacle& o : obstacles_) {
-        const berm::Vec3 rel = bike->transform().inverseTransformDirection(o.position - p);
-        if (rel.z > 0 && rel.z < 14 && std::abs(rel.x) < o.halfWidth + 1.2f) {
-            const berm::Vec3 side = bike->transform().right() * (rel.x > 0 ? -1.0f : 1.0f);
-            aim = o.position + side * (o.halfWidth + 1.8f);
-            break;
-        }
-    }
-    const berm::Vec3 local = bike->transform().inverseTransformDirection(aim - p);
-    const float angle = std::atan2(local.x, local.z) * 57.29578f;
-    input.setAxis("Horizontal", std::clamp(angle / 25.0f, -1.0f, 1.0f));
-    // Slow for the corner at the target: the sharper it is, the slower.
-    const auto* physics = bike->getComponent<berm::BikePhysics>();
-    berm::Vec3 in = line_[target_] - p, out = line_[(target_ + 1) % line_.size()] - line_[target_];
-    in.y = out.y = 0;
-    float limit = 1e9f;
-    if (glm::length(in) > 0.1f && glm::length(out) > 0.1f && glm::length(in) < 30) {
-        const float turn =
-            std::acos(std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f)) *
-            57.29578f;
-        if (turn > 30)
-            limit = std::max(14.0f, 60.0f - turn * 0.5f);
-    }
-    const float speed = physics ? physics->bikeSpeed : 0;
-    float pedal = std::abs(angle) > 50 ? 0.4f : 1.0f;
-    if (speed > limit + 4)
-        pedal = -1; // brakes while rolling
-    else if (speed > limit)
-        pedal = 0;
-    input.setAxis("Vertical", pedal);
-
-    // Stuck after the start (fallen, wedged): the reset button, as a player would.
-    if (go_ && physics && std::abs(physics->bikeSpeed) < 2)
-        ++stuckFrames_;
-    else
-        stuckFrames_ = 0;
-    if (stuckFrames_ > 4 * 60) {
-        stuckFrames_ = 0;
-        if (berm::GameObject* reset = rt_->find("ResetButton"))
-            if (auto* b = reset->getComponent<berm::Button>())
-                b->click();
-    }
+    autopilot_.drive(*rt_, *bike, go_.has_value());
 }
 
 void Simulation::event(long frame, Json fields) {

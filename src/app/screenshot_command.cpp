@@ -21,6 +21,7 @@
 #include "app/window_commands.hpp"
 #include "app/window_size.hpp"
 #include "content/content.hpp"
+#include "content/simulator_autopilot.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/runtime/headless.hpp"
 #include "platform/runtime/ui.hpp"
@@ -99,66 +100,38 @@ std::optional<std::string> press(berm::Runtime& rt, const std::string& name) {
                        there.empty() ? "none" : fmt::format("{}", fmt::join(there, ", ")));
 }
 
-// Rides the player's bike as a player would with the axes, once the race clock
-// runs: pedals, and steers at the point of the standings' waypoint loop 7 m
-// ahead, easing off in sharp turns.
-class Autopilot {
+// Rides the player's bike with the simulator's autopilot (through the axes and
+// keys a player uses), hands off until the race clock runs: a fair start.
+class RaceRider {
 public:
     void drive(berm::Runtime& rt) {
         const VKT_TruckSwitchManager* bikes = VKT_TruckSwitchManager::instance.get();
-        const berm::GameObject* bike = bikes ? bikes->currentCycle.get() : nullptr;
-        if (line_.empty())
-            collect(rt);
-        if (!bike || line_.empty())
+        berm::GameObject* bike = bikes ? bikes->currentCycle.get() : nullptr;
+        if (!bike)
             return;
-        if (VKT_TimeManager::isTimerPaused) { // a fair start: not before the race clock runs
-            rt.input().setAxis("Horizontal", 0);
-            rt.input().setAxis("Vertical", 0);
+        if (!ready_)
+            setup(rt);
+        if (VKT_TimeManager::isTimerPaused) {
+            pilot_.release(rt);
             return;
         }
-        const berm::Transform& t = bike->transform();
-        const berm::Vec3 p = t.position();
-        if (!placed_ || berm::distance(p, last_) > 10) // the start, or put back by a reset
-            retarget(p);
-        placed_ = true;
-        last_ = p;
-        for (std::size_t guard = 0; guard < line_.size(); ++guard) {
-            berm::Vec3 d = line_[target_] - p;
-            d.y = 0;
-            if (glm::length(d) > 7)
-                break;
-            target_ = (target_ + 1) % line_.size();
-        }
-        const berm::Vec3 local = t.inverseTransformDirection(line_[target_] - p);
-        const float angle = std::atan2(local.x, local.z) * 57.29578f;
-        rt.input().setAxis("Horizontal", std::clamp(angle / 25.0f, -1.0f, 1.0f));
-        rt.input().setAxis("Vertical", std::abs(angle) > 50 ? 0.4f : 1.0f);
+        pilot_.drive(rt, *bike, true);
     }
 
 private:
-    void collect(berm::Runtime& rt) {
-        const SCPSManager* standings = rt.findObjectOfType<SCPSManager>(true);
-        const SCPSContainer* loop = standings ? standings->_WaypointContainer.get() : nullptr;
-        if (!loop)
-            return;
-        for (const auto& w : loop->wp)
-            if (const berm::Transform* t = w.get())
-                line_.push_back(t->position());
-    }
-    void retarget(const berm::Vec3& p) {
-        float best = 1e30f;
-        for (std::size_t k = 0; k < line_.size(); ++k)
-            if (const float d = berm::distance(p, line_[k]); d < best) {
-                best = d;
-                target_ = k;
-            }
-        target_ = (target_ + 1) % line_.size();
+    void setup(berm::Runtime& rt) {
+        std::vector<berm::Vec3> loop;
+        if (const SCPSManager* standings = rt.findObjectOfType<SCPSManager>(true))
+            if (const SCPSContainer* c = standings->_WaypointContainer.get())
+                for (const auto& w : c->wp)
+                    if (const berm::Transform* t = w.get())
+                        loop.push_back(t->position());
+        pilot_.setup(rt, loop);
+        ready_ = true;
     }
 
-    std::vector<berm::Vec3> line_;
-    std::size_t target_ = 0;
-    berm::Vec3 last_{0};
-    bool placed_ = false;
+    content::Autopilot pilot_;
+    bool ready_ = false;
 };
 
 } // namespace
@@ -236,7 +209,7 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
         return 3;
     }
     host.runtime().app().SetQualityLevel(quality);
-    Autopilot pilot;
+    RaceRider pilot;
     std::size_t nextClick = 0;
     // The rate is also measured from the last click on: the scene as it is
     // played, without its loading and the panels before.

@@ -104,11 +104,6 @@ TEST(Simulator, AutopilotFinishesEveryBuiltInRace) {
     for (const Entry& e :
          {Entry{"curcuit", 10}, Entry{"stunt", 10}, Entry{"championship", 4}, Entry{"league", 6}}) {
         for (int n = 1; n <= e.count; ++n) {
-            // Not yet ridden to the end by the autopilot: the stunt course's
-            // double gap and the hill league's start from its eight-rider grid.
-            if ((e.mode == std::string("stunt") && n == 5) ||
-                (e.mode == std::string("league") && n == 4))
-                continue;
             const auto r = content::simulate(options(e.mode, n));
             ASSERT_EQ(r.exitCode, 0) << e.mode << " " << n << ": " << r.error;
             const Json& j = r.report;
@@ -122,6 +117,29 @@ TEST(Simulator, AutopilotFinishesEveryBuiltInRace) {
                                   << j.at("sim_seconds").get<double>() << " s";
             EXPECT_TRUE(j.at("result") == "won" || j.at("result") == "failed")
                 << e.mode << " " << n << ": " << j.at("result");
+        }
+    }
+}
+
+// In every race type the autopilot gets round every racing level: the race
+// ends by its rules (a win, a loss, a knock-out, the clock) and never by
+// running out of simulated time.
+TEST(Simulator, AutopilotEndsEveryRaceTypeOnEveryLevel) {
+    for (const char* mode : {"curcuit", "elimination", "timeattack", "lapelimination"}) {
+        for (int n = 1; n <= 10; ++n) {
+            const auto r = content::simulate(options(mode, n));
+            ASSERT_EQ(r.exitCode, 0) << mode << " " << n << ": " << r.error;
+            const Json& j = r.report;
+            const std::string result = j.at("result");
+            EXPECT_NE(result, "unfinished")
+                << mode << " " << n << " '" << j.at("level_name").get<std::string>() << "'";
+            if (result != "won")
+                continue;
+            for (const auto& rider : j.at("riders")) {
+                if (rider.at("player").get<bool>()) {
+                    EXPECT_FALSE(rider.at("finished_at").is_null()) << mode << " " << n;
+                }
+            }
         }
     }
 }
