@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "app/ui/minimap_painter.hpp"
 #include "app/ui/sprite_art.hpp"
 
 namespace app {
@@ -251,6 +252,8 @@ void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRe
         else
             list.AddRectFilled(a, b, colour);
     }
+    if (object.name() == kMinimapPanelName)
+        paintMinimap(walk.runtime, list, r, walk.scale);
 
     if (slider && slider->isActiveAndEnabled()) {
         float t = std::clamp(slider->normalizedValue(), 0.f, 1.f);

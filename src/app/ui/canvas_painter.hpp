@@ -1,10 +1,11 @@
 #pragma once
 // Draws every canvas of the runtime with Dear ImGui's draw lists, from the UI
 // models: texts, images (with their sprites' pictures and fill amount), raw
-// images, buttons, on-screen press/release buttons, sliders and input fields;
-// then the immediate-mode labels. World-space canvases are drawn where their
-// objects stand, seen through the active camera. It also operates the controls
-// with the pointer and routes typing to the focused field.
+// images, buttons, on-screen press/release buttons, sliders and input fields,
+// and the race's minimap in its panel; then the immediate-mode labels.
+// World-space canvases are drawn where their objects stand, seen through the
+// active camera. It also operates the controls with the pointer and routes
+// typing to the focused field.
 #include <map>
 #include <memory>
 #include <string>
