@@ -18,6 +18,8 @@ constexpr float kGravity = 9.81f;
 constexpr float kMsToKmh = 3.6f;
 // Physics steps between two searches for a hub when none drives the bike.
 constexpr int kHubSearchInterval = 25;
+// Cosine of the steepest ground, measured from the frame's up, that carries a wheel.
+constexpr float kMinSupportCosine = 0.5f;
 
 bool finite(float v) {
     return std::isfinite(v);
@@ -171,30 +173,52 @@ void BikePhysics::runWheel(BikeWheel& wheel, Rigidbody& rb, float dt) {
     Vec3 up = q * kUp;
     Vec3 mount = rb.position() + q * wheel.mount;
     float reach = std::max(wheel.travel, 0.0f) + std::max(wheel.radius, 0.01f);
+    // A wheel rolls on the ground, not on other bikes: those meet the frame's collider.
     std::optional<PhysicsWorld::RayContact> hit;
     if (world)
-        hit = world->castRay(mount, mount - up * reach, static_cast<const Rigidbody*>(&rb));
-    if (!hit) {
+        hit = world->castGroundRay(mount, mount - up * reach, &rb);
+    // Nor can it stand on a face turned more than 60 degrees away from the frame's
+    // up (a wall, the edge of a ramp): such a hit is no support.
+    if (!hit || !(glm::dot(hit->normal, up) >= kMinSupportCosine)) {
         wheel.grounded = false;
         wheel.compression = 0;
         return;
     }
     float length = hit->fraction * reach;
 
-    float compression = std::clamp(reach - length, 0.0f, wheel.travel);
-    float rate = (compression - (wheel.grounded ? wheel.compression : compression)) / dt;
+    // How far the ground reaches into the travel; beyond it the wheel is bottomed out.
+    float depth = reach - length;
+    float compression = std::clamp(depth, 0.0f, wheel.travel);
+    // The damper follows the depth, also beyond the travel, so that it still works
+    // while the wheel comes off its stop; on touching down it takes the frame's own
+    // closing speed there.
+    float rate =
+        wheel.grounded ? (depth - wheel.depth) / dt : -glm::dot(rb.GetPointVelocity(mount), up);
     wheel.grounded = true;
     wheel.compression = compression;
+    wheel.depth = depth;
     wheel.contactPoint = hit->point;
     wheel.contactNormal = hit->normal;
     // Spring and damper along the frame's up, never pulling the wheel onto the ground.
     float force = std::max(0.0f, wheel.spring * compression + wheel.damper * rate);
-    // A wheel bottomed out takes the rest of the impact as a stiff bump stop.
-    if (reach - length > wheel.travel) {
-        float over = reach - length - wheel.travel;
-        force += wheel.spring * 10 * over;
-    }
     rb.AddForceAtPosition(up * force, mount);
+    if (depth > wheel.travel)
+        bottomOut(rb, up, mount, force, dt);
+}
+
+void BikePhysics::bottomOut(Rigidbody& rb, const Vec3& up, const Vec3& mount, float force,
+                            float dt) {
+    // A wheel bottomed out meets the ground with its rim: the stop takes out what
+    // is left of the frame's closing speed there after this step's spring push and
+    // gravity, and gives nothing back, so a hard landing does not bounce.
+    float response = rb.pointResponse(mount, up);
+    if (!(response > 0))
+        return;
+    float closing = -glm::dot(rb.GetPointVelocity(mount), up);
+    closing += kGravity * std::max(0.0f, glm::dot(up, kUp)) * dt;
+    closing -= force * dt * response;
+    if (closing > 0 && finite(closing))
+        rb.AddForceAtPosition(up * (closing / response), mount, ForceMode::Impulse);
 }
 
 void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {

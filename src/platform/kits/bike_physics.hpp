@@ -39,6 +39,7 @@ struct BikeWheel {
     // ---- state, written each physics step ----
     bool grounded = false;
     float compression = 0; // metres of travel used
+    float depth = 0;       // metres the ground reaches into the travel, beyond it when bottomed out
     Vec3 contactPoint{0};
     Vec3 contactNormal{0, 1, 0};
     float spin = 0; // visible spin angle, degrees
@@ -148,6 +149,7 @@ private:
     };
     Controls readControls(float dt);
     void runWheel(BikeWheel& wheel, Rigidbody& rb, float dt);
+    void bottomOut(Rigidbody& rb, const Vec3& up, const Vec3& mount, float force, float dt);
     void drive(Rigidbody& rb, const Controls& c, float dt);
     void keepUpright(Rigidbody& rb, const Controls& c, float dt);
     void tipOver(Rigidbody& rb);

@@ -21,13 +21,16 @@ bool finite(const Vec3& v) {
 }
 
 struct ClosestSolidRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestSolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
-        : ClosestRayResultCallback(from, to), ignore(ignore) {}
+    ClosestSolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* ignore,
+                    bool groundOnly = false)
+        : ClosestRayResultCallback(from, to), ignore(ignore), groundOnly(groundOnly) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!o || o == ignore ||
             (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
+        if (groundOnly && !o->isStaticOrKinematicObject())
             return false;
         return ClosestRayResultCallback::needsCollision(proxy);
     }
@@ -40,8 +43,22 @@ struct ClosestSolidRay : btCollisionWorld::ClosestRayResultCallback {
     }
 
     const btCollisionObject* ignore;
+    bool groundOnly;
     int childIndex = -1;
 };
+
+std::optional<PhysicsWorld::RayContact> contactOf(const ClosestSolidRay& ray,
+                                                  const PhysicsWorld& world) {
+    if (!ray.hasHit())
+        return std::nullopt;
+    PhysicsWorld::RayContact hit;
+    hit.point = fromBt(ray.m_hitPointWorld);
+    hit.normal = normalized(fromBt(ray.m_hitNormalWorld));
+    hit.fraction = ray.m_closestHitFraction;
+    hit.object = ray.m_collisionObject;
+    hit.collider = world.colliderOf(ray.m_collisionObject, ray.childIndex);
+    return hit;
+}
 
 } // namespace
 
@@ -68,15 +85,15 @@ std::optional<PhysicsWorld::RayContact>
 PhysicsWorld::castRay(const Vec3& from, const Vec3& to, const btCollisionObject* ignore) const {
     ClosestSolidRay ray(toBt(from), toBt(to), ignore);
     scene_->world.rayTest(toBt(from), toBt(to), ray);
-    if (!ray.hasHit())
-        return std::nullopt;
-    RayContact hit;
-    hit.point = fromBt(ray.m_hitPointWorld);
-    hit.normal = normalized(fromBt(ray.m_hitNormalWorld));
-    hit.fraction = ray.m_closestHitFraction;
-    hit.object = ray.m_collisionObject;
-    hit.collider = colliderOf(ray.m_collisionObject, ray.childIndex);
-    return hit;
+    return contactOf(ray, *this);
+}
+
+std::optional<PhysicsWorld::RayContact>
+PhysicsWorld::castGroundRay(const Vec3& from, const Vec3& to, const Rigidbody* ignore) const {
+    const btCollisionObject* skip = ignore ? ignore->link().body.get() : nullptr;
+    ClosestSolidRay ray(toBt(from), toBt(to), skip, true);
+    scene_->world.rayTest(toBt(from), toBt(to), ray);
+    return contactOf(ray, *this);
 }
 
 std::optional<PhysicsWorld::RayContact> PhysicsWorld::castRay(const Vec3& from, const Vec3& to,

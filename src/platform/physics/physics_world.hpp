@@ -72,6 +72,10 @@ public:
     std::optional<RayContact> castRay(const Vec3& from, const Vec3& to, std::nullptr_t) const {
         return castRay(from, to, static_cast<const Rigidbody*>(nullptr));
     }
+    // The same against ground only: static and kinematic colliders. Moving bodies
+    // (another bike, say) are passed through; they meet a body's own colliders instead.
+    std::optional<RayContact> castGroundRay(const Vec3& from, const Vec3& to,
+                                            const Rigidbody* ignore) const;
     // The collider behind a collision object (and child shape index of a body).
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
 

@@ -180,6 +180,14 @@ Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
     return fromBt(b.getVelocityInLocalPoint(toBt(worldPoint) - b.getCenterOfMassPosition()));
 }
 
+float Rigidbody::pointResponse(const Vec3& worldPoint, const Vec3& direction) const {
+    if (kinematic_ || !finite(worldPoint) || !finite(direction))
+        return 0;
+    const btRigidBody& b = *link_.body;
+    float k = static_cast<float>(b.computeImpulseDenominator(toBt(worldPoint), toBt(direction)));
+    return std::isfinite(k) ? std::max(k, 0.0f) : 0.0f;
+}
+
 Vec3 Rigidbody::position() const {
     if (!link_.posed)
         return transform().position();

@@ -119,6 +119,9 @@ public:
     float speed() const { return magnitude(velocity()); }
     // Velocity of the body at a world point.
     Vec3 GetPointVelocity(const Vec3& worldPoint) const;
+    // How much an impulse of one newton second along the unit `direction` at a
+    // world point changes the body's speed there along it (0 for a kinematic body).
+    float pointResponse(const Vec3& worldPoint, const Vec3& direction) const;
 
     // The object's pose; setting it moves the body at once.
     Vec3 position() const;

@@ -98,6 +98,31 @@ TEST_F(RaycastTest, HitOnABodyNamesTheChildColliderAndTheBody) {
     EXPECT_EQ(&frame->gameObject(), &bike);
 }
 
+TEST_F(RaycastTest, GroundRayPassesMovingBodiesAndStopsOnFixedOnes) {
+    // Down through a moving body and a kinematic one, onto the static wall's top.
+    GameObject& moving = makeBox("Bike", {0, 5, 10}, {1, 1, 1});
+    moving.getComponent<Rigidbody>()->setUseGravity(false);
+    GameObject& lift = makeBox("Lift", {1.5f, 5, 10}, {1, 1, 1});
+    lift.getComponent<Rigidbody>()->setIsKinematic(true);
+    step();
+    const Rigidbody* none = nullptr;
+    auto any = world.castRay({0, 10, 10}, {0, -10, 10}, none);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(&any->collider->gameObject(), &moving);
+    auto ground = world.castGroundRay({0, 10, 10}, {0, -10, 10}, nullptr);
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(&ground->collider->gameObject(), &wall);
+    EXPECT_NEAR(ground->point.y, 2.0f, 1e-3f);
+    auto onLift = world.castGroundRay({1.5f, 10, 10}, {1.5f, -10, 10}, nullptr);
+    ASSERT_TRUE(onLift);
+    EXPECT_EQ(&onLift->collider->gameObject(), &lift);
+    // The body asked to be skipped is skipped too.
+    auto skipLift =
+        world.castGroundRay({1.5f, 10, 10}, {1.5f, -10, 10}, lift.getComponent<Rigidbody>());
+    ASSERT_TRUE(skipLift);
+    EXPECT_EQ(&skipLift->collider->gameObject(), &wall);
+}
+
 TEST(RaycastWithoutWorld, FindsNothing) {
     Runtime runtime;
     EXPECT_FALSE(Raycast(runtime, {0, 0, 0}, {0, 0, 1}));
