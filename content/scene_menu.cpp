@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/content.hpp"
+#include "content/modal_dialog.hpp"
 #include "content/scene_behaviours.hpp"
 #include "content/scene_builders.hpp"
 #include "content/scene_kit.hpp"
@@ -19,11 +20,19 @@ namespace content {
 
 namespace {
 
-// A panel closed by its "Close" button.
-berm::GameObject& closablePanel(berm::Runtime& rt, const std::string& name,
-                                berm::Transform* parent) {
+// A dialog over the whole screen: it dims what is under it and holds the
+// pointer while it shows.
+berm::GameObject& dialog(berm::Runtime& rt, const std::string& name, berm::Transform* parent) {
     berm::GameObject& p = kit::panel(rt, name, parent);
     kit::backdrop(p);
+    p.addComponent<ModalDialog>();
+    return p;
+}
+
+// A dialog closed by its "Close" button.
+berm::GameObject& closablePanel(berm::Runtime& rt, const std::string& name,
+                                berm::Transform* parent) {
+    berm::GameObject& p = dialog(rt, name, parent);
     auto& toggle = p.addComponent<PanelToggle>();
     kit::button(rt, name + "Close", &p.transform(), toggle, "Hide");
     return p;
@@ -31,8 +40,7 @@ berm::GameObject& closablePanel(berm::Runtime& rt, const std::string& name,
 
 void buildSettings(berm::Runtime& rt, berm::Transform* canvas, berm::GameObject& mainPanel,
                    MainManueController& menu) {
-    berm::GameObject& p = kit::panel(rt, "SettingPanel", canvas);
-    kit::backdrop(p);
+    berm::GameObject& p = dialog(rt, "SettingPanel", canvas);
     kit::text(rt, "SettingTitle", &p.transform(), "SETTINGS");
     auto& s = p.addComponent<SettingPanel>();
     s.GenralPanel = p.ref();
@@ -58,8 +66,7 @@ void buildSettings(berm::Runtime& rt, berm::Transform* canvas, berm::GameObject&
 
 void buildNamePrompt(berm::Runtime& rt, berm::Transform* canvas) {
     // Shown by the prompt on the first run only.
-    berm::GameObject& p = kit::panel(rt, "EnterNamePanel", canvas);
-    kit::backdrop(p);
+    berm::GameObject& p = dialog(rt, "EnterNamePanel", canvas);
     kit::text(rt, "EnterNameTitle", &p.transform(), "ENTER YOUR NAME");
     berm::GameObject& fieldObject = kit::panel(rt, "NameInput", &p.transform(), true);
     auto& field = fieldObject.addComponent<berm::InputField>();
@@ -80,8 +87,7 @@ void buildNamePrompt(berm::Runtime& rt, berm::Transform* canvas) {
 }
 
 PanelToggle& buildRateUs(berm::Runtime& rt, berm::Transform* canvas) {
-    berm::GameObject& p = kit::panel(rt, "RateUsPanel", canvas);
-    kit::backdrop(p);
+    berm::GameObject& p = dialog(rt, "RateUsPanel", canvas);
     kit::text(rt, "RateUsTitle", &p.transform(), "ENJOYING BERM? RATE US!");
     auto& rate = p.addComponent<rateUsManager>();
     rate.yellowStar = kit::sprite("star yellow");
@@ -128,8 +134,7 @@ void buildMenuScene(berm::Runtime& rt) {
     kit::text(rt, "MoreGamesTitle", &menu.MoreGamePanel->transform(), "MORE GAMES");
     menu.StorePanel = closablePanel(rt, "StorePanel", canvas).ref();
     kit::text(rt, "StoreTitle", &menu.StorePanel->transform(), "STORE");
-    berm::GameObject& exitPanel = kit::panel(rt, "ExitPanel", canvas);
-    kit::backdrop(exitPanel);
+    berm::GameObject& exitPanel = dialog(rt, "ExitPanel", canvas);
     kit::text(rt, "ExitQuestion", &exitPanel.transform(), "DO YOU WANT TO EXIT?");
     kit::button(rt, "ExitYesButton", &exitPanel.transform(), menu, "YesExit");
     kit::button(rt, "ExitNoButton", &exitPanel.transform(), menu, "NoExit");

@@ -102,8 +102,9 @@ void buildMissionLevelScene(berm::Runtime& rt) {
     berm::GameObject& canvasObject = kit::canvas(rt);
     l.canvas = &canvasObject.transform();
     l.hud = &kit::panel(rt, "GamePlayPanel", l.canvas, true);
-    l.placeImage =
-        &kit::image(rt, "PlaceImage", &l.hud->transform(), kit::sprite("place 1")).gameObject();
+    l.placeImage = &kit::image(rt, "PlaceImage", &l.hud->transform(),
+                               kit::sprite(mission::placePictureName(1)))
+                        .gameObject();
     l.container = &kit::object(rt, "LevelContainer", nullptr, false);
 
     buildRiders(rt, l);

@@ -28,6 +28,8 @@ enum Mode { Race = 0, SoloRun = 1, Challenge = 2 };
 // The level's objectives, time and reward.
 GAMENOTEHandle levelNotes(int mode);
 int levelCash(int level);
+// The picture of the HUD's place `place` (1 to 4): "1ST", "2ND"...
+std::string placePictureName(int place);
 
 // What the parts of a mission level wire to one another.
 struct Level {

@@ -49,10 +49,22 @@ Pose slotPose(const Level& l, int slot) {
     return p;
 }
 
+} // namespace
+
+std::string placePictureName(int place) {
+    static const char* const kSuffixes[] = {"th", "st", "nd", "rd"};
+    const int last = place % 10;
+    const bool teen = place % 100 >= 11 && place % 100 <= 13;
+    return fmt::format("count {}{}", place,
+                       !teen && last >= 1 && last <= 3 ? kSuffixes[last] : "th");
+}
+
+namespace {
+
 std::vector<berm::SpriteHandle> placePictures() {
     std::vector<berm::SpriteHandle> out;
     for (int k = 0; k < kPlaces; ++k)
-        out.push_back(kit::sprite(fmt::format("place {}", k + 1)));
+        out.push_back(kit::sprite(placePictureName(k + 1)));
     return out;
 }
 

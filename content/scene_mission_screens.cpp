@@ -64,13 +64,18 @@ void buildHud(berm::Runtime& rt, Level& l, Wiring& w) {
     counter.TaskTotal = 1;         // the finish
     counter.Tasks.resize(kLevels); // no level has a task object
     berm::Text& rivals = kit::text(rt, "EnemyCounterText", hud);
-    kit::place(rivals, {260, 50}, kit::Anchor::TopLeft, {24, 20});
+    kit::place(rivals, {160, 50}, kit::Anchor::TopLeft, {24, 20});
+    berm::Text& rivalsCaption = kit::text(rt, "EnemyCounterCaption", hud, "RIVALS");
+    rivalsCaption.fontSize = 18;
+    kit::place(rivalsCaption, {160, 24}, kit::Anchor::TopLeft, {24, 66});
     counter.TotalEnemiesText = rivals.ref<berm::Text>();
 
     rt.createObject("StoreController").addComponent<StoreController>();
     auto& score = kit::object(rt, "scoretext").addComponent<scoretext>();
     berm::Text& scoreLabel = kit::text(rt, "ScoreText", hud, "0");
-    kit::place(scoreLabel, {260, 50}, kit::Anchor::TopRight, {24, 20});
+    kit::place(scoreLabel, {120, 50}, kit::Anchor::TopRight, {24, 20});
+    kit::place(kit::image(rt, "ScoreCoinIcon", hud, kit::sprite("coin")), {44, 44},
+               kit::Anchor::TopRight, {148, 23});
     score.ScoreText = scoreLabel.ref<berm::Text>();
 
     if (l.placeImage)
@@ -234,6 +239,8 @@ void buildEndPanels(berm::Runtime& rt, Level& l, Wiring& w) {
 void buildTutorial(berm::Runtime& rt, Level& l) {
     berm::GameObject& panel = kit::panel(rt, "TutorialPanel", l.canvas, true);
     kit::backdrop(panel);
+    // Nearly opaque: the starting grid and the objective wait under the help pages.
+    panel.getComponent<berm::Image>()->color.a = 0.96f;
     auto& help = kit::object(rt, "tutorial").addComponent<tutorial>();
     help.panel = panel.ref();
     kit::text(rt, "TutorialTitle", &panel.transform(), "HOW TO RIDE");
@@ -250,11 +257,12 @@ void buildTutorial(berm::Runtime& rt, Level& l) {
             kit::text(rt, fmt::format("TutorialPage{}Text", k + 1), &page.transform(), pages[k]);
         kit::place(line, {1000, 120});
         help.tutorialPages.push_back(page.ref());
-        berm::GameObject& highlight =
-            kit::image(rt, fmt::format("TutorialHighlight{}", k + 1), &panel.transform(),
-                       kit::sprite("highlight"), false)
-                .gameObject();
-        kit::place(highlight, {60, 60}, kit::Anchor::Bottom, {-80.0f + 80.0f * k, 200});
+        // The page marks: a gold dot per page under the text, lit as the pages go by.
+        berm::Image& mark = kit::image(rt, fmt::format("TutorialHighlight{}", k + 1),
+                                       &panel.transform(), {}, false);
+        mark.color = {1.0f, 0.78f, 0.2f, 1};
+        berm::GameObject& highlight = mark.gameObject();
+        kit::place(highlight, {22, 22}, kit::Anchor::Bottom, {-40.0f + 40.0f * k, 190});
         help.allButtons.push_back(highlight.ref());
     }
     berm::Button& next =
@@ -263,6 +271,8 @@ void buildTutorial(berm::Runtime& rt, Level& l) {
     berm::Button& skip =
         kit::button(rt, "TutorialSkipButton", &panel.transform(), help, "skip", {}, false);
     kit::place(skip, kit::kButtonSize, kit::Anchor::Bottom, {180, 60});
+    next.gameObject().getComponent<berm::Text>()->text = "NEXT";
+    skip.gameObject().getComponent<berm::Text>()->text = "SKIP";
     help.ok = next.gameObject().ref();
     help.skipButton = skip.gameObject().ref();
     berm::GameObject& controls =
@@ -296,7 +306,7 @@ void buildScreens(berm::Runtime& rt, Level& l) {
     clock.AllLevelTime = notes;
     gm._TimeManager = clock.ref<TimeManager>();
     berm::Text& resets = kit::text(rt, "ResetCountText", &l.hud->transform(), "");
-    kit::place(resets, {260, 50}, kit::Anchor::TopLeft, {24, 80});
+    kit::place(resets, {260, 50}, kit::Anchor::TopLeft, {24, 100});
     gm.ResetCount_Txt = resets.ref<berm::Text>();
 
     auto& typewriter = kit::object(rt, "TypeWritter").addComponent<TypeWritter>();

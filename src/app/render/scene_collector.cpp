@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "app/render/track_meshes.hpp"
+#include "content/bike_model.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/primitive_colliders.hpp"
@@ -64,11 +66,19 @@ Color riderColour(const berm::GameObject& o) {
     return {0.85f, 0.70f, 0.20f, 1};
 }
 
-void addWheel(DrawList& out, const Mat4& frame, const berm::BikeWheel& w, float detailSpin) {
+// A bicycle to draw, from a race bike's physics or a display model.
+struct BicyclePose {
+    Mat4 frame{1};
+    berm::BikeWheel front, rear;
+    float steer = 0; // degrees
+    Color paint, jersey, helmet;
+    bool rider = true;
+};
+
+void addWheel(DrawList& out, const Mat4& frame, const berm::BikeWheel& w) {
     Vec3 centre = w.mount - Vec3(0, std::max(0.f, w.travel - w.compression), 0);
     float d = std::max(0.05f, w.radius * 2);
-    Quat axle =
-        berm::angleAxis(w.spin * detailSpin, Vec3(1, 0, 0)) * berm::angleAxis(90, Vec3(0, 0, 1));
+    Quat axle = berm::angleAxis(w.spin, Vec3(1, 0, 0)) * berm::angleAxis(90, Vec3(0, 0, 1));
     out.opaque.push_back({Shape::Cylinder,
                           part(frame, centre, Vec3(d, 0.06f, d), axle),
                           {0.08f, 0.08f, 0.09f, 1},
@@ -79,16 +89,16 @@ void addWheel(DrawList& out, const Mat4& frame, const berm::BikeWheel& w, float 
                           {}});
 }
 
-void addBike(DrawList& out, const berm::BikePhysics& bike) {
-    const auto& o = bike.gameObject();
-    Mat4 frame = poseMatrix(o.transform());
-    Color paint = riderColour(o);
-    addWheel(out, frame, bike.frontWheel, 1);
-    addWheel(out, frame, bike.rearWheel, 1);
-    float front = bike.frontWheel.mount.z, rear = bike.rearWheel.mount.z;
-    float axle = (bike.frontWheel.mount.y + bike.rearWheel.mount.y) * 0.5f - 0.1f;
+void addBicycle(DrawList& out, const BicyclePose& bike) {
+    const Mat4& frame = bike.frame;
+    const Color paint = bike.paint;
+    addWheel(out, frame, bike.front);
+    addWheel(out, frame, bike.rear);
+    float front = bike.front.mount.z, rear = bike.rear.mount.z;
+    float axle = (bike.front.mount.y + bike.rear.mount.y) * 0.5f - 0.1f;
     float mid = (front + rear) * 0.5f;
     float len = std::max(0.2f, front - rear);
+    const Quat bars = berm::angleAxis(bike.steer, Vec3(0, 1, 0));
     // Frame tubes, seat and bars.
     out.opaque.push_back({Shape::Box,
                           part(frame, Vec3(0, axle + 0.18f, mid), Vec3(0.06f, 0.06f, len * 0.8f)),
@@ -99,52 +109,78 @@ void addBike(DrawList& out, const berm::BikePhysics& bike) {
          part(frame, Vec3(0, axle + 0.35f, rear + len * 0.3f), Vec3(0.06f, 0.4f, 0.06f)),
          paint,
          {}});
-    out.opaque.push_back({Shape::Box,
-                          part(frame, Vec3(0, axle + 0.5f, front - 0.05f), Vec3(0.06f, 0.5f, 0.06f),
-                               berm::angleAxis(bike.steerAngle(), Vec3(0, 1, 0))),
-                          {0.2f, 0.2f, 0.22f, 1},
-                          {}});
     out.opaque.push_back(
         {Shape::Box,
-         part(frame, Vec3(0, axle + 0.75f, front - 0.05f), Vec3(0.6f, 0.04f, 0.04f),
-              berm::angleAxis(bike.steerAngle(), Vec3(0, 1, 0))),
+         part(frame, Vec3(0, axle + 0.5f, front - 0.05f), Vec3(0.06f, 0.5f, 0.06f), bars),
          {0.2f, 0.2f, 0.22f, 1},
          {}});
-    if (bike.crashed)
-        return; // the rider is off the bike
+    out.opaque.push_back(
+        {Shape::Box,
+         part(frame, Vec3(0, axle + 0.75f, front - 0.05f), Vec3(0.6f, 0.04f, 0.04f), bars),
+         {0.2f, 0.2f, 0.22f, 1},
+         {}});
+    if (!bike.rider)
+        return;
     // The rider: legs, torso leaning over the bars, arms, helmet.
-    Color jersey = paint, skin{0.95f, 0.78f, 0.62f, 1}, trousers{0.15f, 0.15f, 0.2f, 1};
+    Color skin{0.95f, 0.78f, 0.62f, 1}, trousers{0.15f, 0.15f, 0.2f, 1};
     float seat = axle + 0.6f;
-    out.opaque.push_back(
-        {Shape::Box,
-         part(frame, Vec3(0.12f, seat - 0.25f, mid + 0.05f), Vec3(0.12f, 0.5f, 0.14f)),
-         trousers,
-         {}});
-    out.opaque.push_back(
-        {Shape::Box,
-         part(frame, Vec3(-0.12f, seat - 0.25f, mid + 0.05f), Vec3(0.12f, 0.5f, 0.14f)),
-         trousers,
-         {}});
+    for (float side : {0.12f, -0.12f})
+        out.opaque.push_back(
+            {Shape::Box,
+             part(frame, Vec3(side, seat - 0.25f, mid + 0.05f), Vec3(0.12f, 0.5f, 0.14f)),
+             trousers,
+             {}});
     Quat lean = berm::angleAxis(35, Vec3(1, 0, 0));
     out.opaque.push_back(
         {Shape::Box,
          part(frame, Vec3(0, seat + 0.3f, mid + 0.05f), Vec3(0.38f, 0.6f, 0.22f), lean),
-         jersey,
+         bike.jersey,
          {}});
-    out.opaque.push_back({Shape::Box,
-                          part(frame, Vec3(0.2f, seat + 0.35f, front - 0.25f),
-                               Vec3(0.08f, 0.08f, 0.45f), berm::angleAxis(20, Vec3(1, 0, 0))),
-                          skin,
-                          {}});
-    out.opaque.push_back({Shape::Box,
-                          part(frame, Vec3(-0.2f, seat + 0.35f, front - 0.25f),
-                               Vec3(0.08f, 0.08f, 0.45f), berm::angleAxis(20, Vec3(1, 0, 0))),
-                          skin,
-                          {}});
+    for (float side : {0.2f, -0.2f})
+        out.opaque.push_back({Shape::Box,
+                              part(frame, Vec3(side, seat + 0.35f, front - 0.25f),
+                                   Vec3(0.08f, 0.08f, 0.45f), berm::angleAxis(20, Vec3(1, 0, 0))),
+                              skin,
+                              {}});
     out.opaque.push_back({Shape::Sphere,
                           part(frame, Vec3(0, seat + 0.68f, mid + 0.3f), Vec3(0.28f)),
-                          Color{paint.r * 0.6f, paint.g * 0.6f, paint.b * 0.6f, 1},
+                          bike.helmet,
                           {}});
+}
+
+BicyclePose poseOf(const berm::BikePhysics& bike) {
+    const auto& o = bike.gameObject();
+    BicyclePose p;
+    p.frame = poseMatrix(o.transform());
+    p.front = bike.frontWheel;
+    p.rear = bike.rearWheel;
+    p.steer = bike.steerAngle();
+    p.paint = p.jersey = riderColour(o);
+    p.helmet = Color{p.paint.r * 0.6f, p.paint.g * 0.6f, p.paint.b * 0.6f, 1};
+    p.rider = !bike.crashed; // a crashed rider is off the bike
+    return p;
+}
+
+// A display model stands on its object's origin: the wheels touch the ground
+// plane there, the suspension fully extended.
+BicyclePose poseOf(const content::BikeModel& model) {
+    const auto& t = model.gameObject().transform();
+    BicyclePose p;
+    p.frame = poseMatrix(t) * glm::scale(Mat4(1), glm::abs(t.lossyScale()));
+    const float radius = std::clamp(model.wheelRadius, 0.1f, 1.0f);
+    const float half = std::clamp(model.wheelbase, 0.5f, 3.0f) * 0.5f;
+    for (auto [wheel, z] : {std::pair{&p.front, half}, std::pair{&p.rear, -half}}) {
+        wheel->radius = radius;
+        wheel->travel = 0;
+        wheel->compression = 0;
+        wheel->mount = Vec3(0, radius, z);
+    }
+    p.steer = std::clamp(model.steer, -80.0f, 80.0f);
+    p.paint = model.paint;
+    p.jersey = model.jersey;
+    p.helmet = model.helmet;
+    p.rider = model.rider;
+    return p;
 }
 
 // A gate over a trigger volume: two posts and a banner, plus a faint curtain.
@@ -216,7 +252,11 @@ void addColliders(DrawList& out, const berm::GameObject& o) {
 
 void addObject(DrawList& out, const berm::GameObject& o) {
     if (auto* bike = o.getComponent<berm::BikePhysics>(); bike && bike->isActiveAndEnabled()) {
-        addBike(out, *bike);
+        addBicycle(out, poseOf(*bike));
+        return;
+    }
+    if (auto* model = o.getComponent<content::BikeModel>(); model && model->isActiveAndEnabled()) {
+        addBicycle(out, poseOf(*model));
         return;
     }
     if (addTrackMeshes(out, o))
