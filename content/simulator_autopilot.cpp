@@ -21,7 +21,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kDeg = 180 / kPi;
 // Sideways acceleration the bends are taken at, and the braking the speed is
 // planned with (m/s^2): both well inside the tyres' grip.
-constexpr float kCornering = 4.0f;
+constexpr float kCornering = 5.0f;
 constexpr float kBraking = 3.0f;
 constexpr float kLookBrake = 60;         // metres of road ahead the speed is planned for
 constexpr float kPassingSpeed = 9.0f;    // m/s past an obstacle in the way
@@ -35,6 +35,8 @@ constexpr float kFollowerLook = 5;       // metres behind a rider on our wheel i
 constexpr float kRiderClearance = 0.7f;  // between the bike's centre and another rider
 constexpr float kFreedDistance = 20;     // metres on from a rescue: the bike is free
 constexpr int kFps = 60;
+constexpr float kMinTurnGain = 0.4f;   // the least share of the asked turn a bike is taken to ride
+constexpr float kTurnGainRate = 0.02f; // per frame, how fast that share is learnt
 
 Vec3 level(Vec3 v) {
     v.y = 0;
@@ -411,13 +413,16 @@ void Autopilot::drive(berm::Runtime& rt, berm::GameObject& bike, bool started) {
     if (std::abs(alpha) > kPi / 2)
         curvature = alpha > 0 ? 10.0f : -10.0f;
     const berm::BikeTuning tuning = physics ? physics->tuning : berm::BikeTuning{};
-    const float bars = std::atan(curvature * tuning.wheelbase) * kDeg;
+    learnTurnGain(t, speed, grounded && !jumped, rt.time().deltaTime());
+    const float bars = std::atan(curvature * tuning.wheelbase / turnGain_) * kDeg;
     const float barsLimit = berm::lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle,
                                        std::clamp(speed / 15.0f, 0.0f, 1.0f));
     float steer = barsLimit > 0.1f ? std::clamp(bars / barsLimit, -1.0f, 1.0f) : 0.0f;
     if (!grounded)
         steer = 0; // land straight
     input.setAxis("Horizontal", steer);
+    const float applied = steer * barsLimit / kDeg;
+    askedCurvature_ = std::tan(applied) / std::max(tuning.wheelbase, 0.1f);
 
     const float limit = speedLimit(here.s);
     float pedal = std::abs(alpha) > 1.0f ? 0.5f : 1.0f;
@@ -463,6 +468,27 @@ void Autopilot::drive(berm::Runtime& rt, berm::GameObject& bike, bool started) {
         rescues_ = 0;
         cooldown_ = 2 * kFps;
     }
+}
+
+void Autopilot::learnTurnGain(const berm::Transform& t, float speed, bool steady, float dt) {
+    // The bike turns less than its bars ask (its yaw lags and is damped): the
+    // share it rides of the curvature asked last frame, followed slowly, scales
+    // the bars so that the bike holds the line through a bend.
+    const Vec3 forward = level(t.forward());
+    const float yaw = glm::length(forward) > 1e-3f ? std::atan2(forward.x, forward.z) : lastYaw_;
+    if (haveYaw_ && steady && dt > 0 && speed > 3 && std::abs(askedCurvature_) > 0.03f) {
+        float turned = yaw - lastYaw_;
+        if (turned > kPi)
+            turned -= 2 * kPi;
+        else if (turned < -kPi)
+            turned += 2 * kPi;
+        const float ridden = turned / dt / speed;
+        const float share = ridden / askedCurvature_;
+        if (share > 0.1f && share < 3)
+            turnGain_ += (std::clamp(share, kMinTurnGain, 1.5f) - turnGain_) * kTurnGainRate;
+    }
+    haveYaw_ = true;
+    lastYaw_ = yaw;
 }
 
 void Autopilot::setReverse(berm::Runtime& rt, const berm::BikePhysics* physics, bool on) {

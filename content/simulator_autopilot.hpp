@@ -17,6 +17,7 @@
 namespace berm {
 class BikePhysics;
 class GameObject;
+class Transform;
 class Runtime;
 } // namespace berm
 
@@ -71,6 +72,8 @@ private:
     float speedLimit(float s) const;
     // The other riders close ahead that the bike would run into, as obstacles.
     void watchRiders(const berm::GameObject& bike, const Place& here, float speed);
+    // Learns how much of the asked turn the bike rides (see turnGain_).
+    void learnTurnGain(const berm::Transform& t, float speed, bool steady, float dt);
     void pressReset(berm::Runtime& rt);
     void setFullPedal(berm::Runtime& rt, bool on);
     void setStraighten(berm::Runtime& rt, bool on);
@@ -91,6 +94,11 @@ private:
     long cooldown_ = 0;      // frames before the reset button may be pressed again
     int rescues_ = 0;        // back-ups since the bike last got going
     float rescueS_ = 0;      // where the first of them began
+    // The share of the curvature its bars ask that the bike rides, learnt as it goes.
+    float turnGain_ = 1;
+    float askedCurvature_ = 0; // 1/m, asked on the last frame
+    float lastYaw_ = 0;        // heading on the last frame, radians
+    bool haveYaw_ = false;
 };
 
 } // namespace content

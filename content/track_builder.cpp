@@ -379,6 +379,7 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
     for (const StartGrid& g : track.data.starts)
         buildStart(runtime, *track.line, g, root.transform(), out);
     parts::buildFurniture(runtime, track, options, root.transform(), out);
+    parts::buildRaceSafePoints(runtime, track, options, root.transform(), out);
     return out;
 }
 

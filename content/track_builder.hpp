@@ -23,7 +23,9 @@
 //   "Stunt k"              performStunt (or backflipstunt) trigger, tag "stunt"; child "Marker"
 //   "Hop k"                solid BoxCollider + BunnyRightStunt, tag "obstacle"
 //   "Boost k"              Netro trigger strip + TrackMesh, tag "boost"
-//   "SafePoint k"          trigger, tag "safepoints" (BMX_Reset takes its pose)
+//   "SafePoint k"          trigger, tag "safepoints" (BMX_Reset takes its pose); a level
+//                          without any gets race safe points (options.raceSafePointSpacing),
+//                          and then "FinishLine" carries the SafePointLap that re-arms them
 //   "FallZone k"           GAME_Fail trigger, tag "fallzone"
 //   "Coins k" / "Coin k.j" coin chains: coin + trigger sphere, tag "coin"; only the first active
 //   "Prop k"               TrackMesh (+ BoxCollider when solid), tag "prop"
@@ -69,6 +71,10 @@ struct TrackBuildOptions {
     // The track's time gates: a bonus on the clock belongs to time-attack races
     // only, so the race scene leaves them out of every other race.
     bool timeGates = true;
+    // Metres between the race safe points the builder lays along the road when
+    // the level has no safe points of its own (0: none). The lap line re-arms
+    // them every lap, the first just past it ("SafePoint 0").
+    float raceSafePointSpacing = 70;
 };
 
 struct BuiltStart {

@@ -227,14 +227,8 @@ void boost(Context& c, const Furniture& f) {
 }
 
 void safePoint(Context& c, const Furniture& f) {
-    const TrackFrame fr = c.frame(f);
-    berm::GameObject& o = placeOn(c.rt, c.root, c.name("SafePoint", f.kind), fr, f.offset, 0.05f);
-    o.setTag("safepoints");
-    addTriggerBox(o, fr.width + 2, 1.5f);
-    MeshData m;
-    m.addFace(Vec3(-fr.width / 2, 0.01f, -0.3f), Vec3(-fr.width / 2, 0.01f, 0.3f),
-              Vec3(fr.width / 2, 0.01f, 0.3f), Vec3(fr.width / 2, 0.01f, -0.3f), kSafeColour);
-    addMesh(o, std::move(m));
+    berm::GameObject& o =
+        addSafePoint(c.rt, c.root, c.name("SafePoint", f.kind), c.frame(f), f.offset);
     c.out.safePoints.push_back(o.ref());
 }
 
@@ -352,6 +346,19 @@ void addTriggerBox(berm::GameObject& object, float width, float depth, bool trig
     box.isTrigger = trigger;
     box.size = Vec3(width, kTriggerHeight, depth);
     box.center = Vec3(0, kTriggerHeight / 2 - kTriggerSink, 0);
+}
+
+berm::GameObject& addSafePoint(berm::Runtime& runtime, berm::Transform& root, std::string name,
+                               const TrackFrame& frame, float offset) {
+    berm::GameObject& o = placeOn(runtime, root, std::move(name), frame, offset, 0.05f);
+    o.setTag("safepoints");
+    addTriggerBox(o, frame.width + 2, 1.5f);
+    MeshData m;
+    const float h = frame.width / 2;
+    m.addFace(Vec3(-h, 0.01f, -0.3f), Vec3(-h, 0.01f, 0.3f), Vec3(h, 0.01f, 0.3f),
+              Vec3(h, 0.01f, -0.3f), kSafeColour);
+    addMesh(o, std::move(m));
+    return o;
 }
 
 void addMesh(berm::GameObject& object, MeshData mesh) {

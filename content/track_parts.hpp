@@ -29,4 +29,14 @@ void buildFurniture(berm::Runtime& runtime, const Track& track, const TrackBuild
 
 bool inGroups(const Furniture& f, const TrackBuildOptions& options);
 
+// A safe point: a trigger tagged "safepoints" across the road at `frame`, whose
+// pose (on the surface, facing along the road) is the reset pose.
+berm::GameObject& addSafePoint(berm::Runtime& runtime, berm::Transform& root, std::string name,
+                               const TrackFrame& frame, float offset);
+
+// The race safe points (see content/track_safe_points.hpp), when the level has
+// none of its own and `options.raceSafePointSpacing` asks for them.
+void buildRaceSafePoints(berm::Runtime& runtime, const Track& track,
+                         const TrackBuildOptions& options, berm::Transform& root, BuiltTrack& out);
+
 } // namespace content::parts

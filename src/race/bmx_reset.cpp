@@ -4,10 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "bike/keyboard_controls.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "progression/data_store.hpp"
+#include "race/scps_manager.hpp"
+#include "race/vkt_game_manager.hpp"
 #include "race/vkt_player_position_manager.hpp"
 #include "race/vkt_truck_switch_manager.hpp"
 
@@ -66,10 +69,28 @@ bool BMX_Reset::takeStartPoint() {
     return true;
 }
 
+bool BMX_Reset::levelOver() const {
+    berm::Runtime& rt = runtime();
+    if (const VKT_TruckSwitchManager* bikes = VKT_TruckSwitchManager::instance.get())
+        if (const keyboardControls* keys = bikes->keyboard.get(); keys && keys->brakeee)
+            return true;
+    if (const SCPSManager* standings = rt.findObjectOfType<SCPSManager>();
+        standings && standings->Finished)
+        return true;
+    const VKT_GameManager* gm = VKT_GameManager::instance.get();
+    return gm && (gm->LevelUpOnce || gm->LevelFailOnce || gm->raceLost());
+}
+
 void BMX_Reset::Reset_Function() {
     const int k = VKT_TruckSwitchManager::SELECTED_TRUCK;
     selectedTruck = k;
     auto& log = runtime().log();
+    // A fall after the finish (rolling off the end of the deck) does not put the
+    // bike back or spend a reset: the level is already decided.
+    if (levelOver()) {
+        log.info("BMX_Reset: the level is over; the bike is not put back");
+        return;
+    }
     if (k < 0 || k >= kBikeCount) {
         log.error(fmt::format("BMX_Reset: SELECTED_TRUCK {} is not a bike that can be reset", k));
         return;

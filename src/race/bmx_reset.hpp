@@ -38,6 +38,11 @@ public:
     // Takes the running level's start point as the safe point; false (with an
     // error logged) when there is none.
     bool takeStartPoint();
+
+    // The player's level is over: a finish has locked the bike's brake or ended
+    // the standings, or the race controller has completed, failed or lost the
+    // level. A reset then leaves the bike where it is and spends nothing.
+    bool levelOver() const;
 };
 
 template <> struct berm::RefTypeName<BMX_Reset> {

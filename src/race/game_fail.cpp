@@ -15,6 +15,10 @@ void GAME_Fail::listOperations(berm::Operations& ops) {
 void GAME_Fail::OnTriggerEnter(berm::Collider& other) {
     if (!other.compareTag("Player"))
         return;
+    // A bike that rolls on into a fall zone after the level has ended is left
+    // alone: no reset spent, and a completed level is not failed.
+    if (BMX_Reset* reset = BMX_Reset::instance.get(); reset && reset->levelOver())
+        return;
     auto& log = runtime().log();
     Data_Store* wallet = Data_Store::Instance.get();
     if (!wallet) {

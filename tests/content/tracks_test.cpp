@@ -13,11 +13,14 @@
 #include "content/track_builder.hpp"
 #include "content/track_geometry.hpp"
 #include "content/track_levels.hpp"
+#include "content/track_parts.hpp"
+#include "content/track_safe_points.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/kits/rider_input_hub.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/runtime/headless.hpp"
 #include "platform/sdk/environment.hpp"
+#include "race/finish_line.hpp"
 #include "race/pref_keys.hpp"
 #include "race/scps_container.hpp"
 #include "race/vkt_player_position_manager.hpp"
@@ -305,6 +308,85 @@ TEST(LevelTable, EveryLevelBuildsItsTrack) {
         const content::BuiltTrack built = buildOf(e);
         EXPECT_EQ(built.finishPoints.size(), 2u) << e.name;
     }
+}
+
+// The arc length of the road's centre nearest `p` (sections are a metre apart).
+float nearestS(const content::Track& track, const berm::Vec3& p) {
+    float best = 1e30f, s = 0;
+    for (const content::TrackFrame& f : track.line->sections())
+        if (const float d = glm::distance(f.position, p); d < best) {
+            best = d;
+            s = f.s;
+        }
+    return s;
+}
+
+// Every race (racing levels, cups, leagues) gets safe points round its loop,
+// re-armed by the lap line; stunt levels keep exactly their own.
+TEST(LevelTable, RacesGetSafePointsRoundTheLoopAndStuntLevelsKeepTheirOwn) {
+    const content::LevelTableLoad levels = content::loadBuiltInLevels();
+    ASSERT_TRUE(levels.ok()) << levels.error.message();
+    const float spacing = content::TrackBuildOptions{}.raceSafePointSpacing;
+    auto check = [&](const content::LevelEntry& e, bool race) {
+        SCOPED_TRACE(e.name);
+        const content::Track track = load(e.track);
+        berm::Runtime runtime;
+        berm::PhysicsWorld::install(runtime);
+        content::TrackBuildOptions options;
+        options.groups = e.groups;
+        options.start = e.start;
+        const content::BuiltTrack built = content::buildTrack(runtime, track, options);
+        ASSERT_TRUE(built.finishLine);
+        const auto* lap = built.finishLine->gameObject().getComponent<content::SafePointLap>();
+        if (!race) {
+            EXPECT_EQ(lap, nullptr);
+            std::size_t own = 0;
+            for (const content::Furniture& f : track.data.furniture)
+                own += f.kind == content::FurnitureKind::SafePoint &&
+                       content::parts::inGroups(f, options);
+            EXPECT_EQ(built.safePoints.size(), own);
+            return;
+        }
+        ASSERT_NE(lap, nullptr);
+        ASSERT_EQ(lap->points.size(), built.safePoints.size());
+        const float length = track.length();
+        ASSERT_GE(built.safePoints.size(), static_cast<std::size_t>(length / spacing) - 1);
+        float previous = -1;
+        for (std::size_t k = 0; k < built.safePoints.size(); ++k) {
+            const berm::GameObject* p = built.safePoints[k].get();
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(lap->points[k].get(), p);
+            EXPECT_EQ(p->tag(), "safepoints");
+            EXPECT_TRUE(p->activeSelf());
+            const float s = nearestS(track, p->transform().position());
+            const content::TrackFrame f = track.line->at(s);
+            EXPECT_TRUE(f.road) << "safe point " << k << " over a gap";
+            EXPECT_GT(glm::dot(p->transform().forward(), f.forward), 0.99f) << k;
+            // On the road's centre, standing on its surface.
+            const berm::Vec3 d = p->transform().position() - f.position;
+            EXPECT_LT(std::abs(glm::dot(d, f.right)), 0.1f) << k;
+            EXPECT_LT(std::abs(glm::dot(d, f.up)), 0.1f) << k;
+            if (k == 0) {
+                // Just past the lap line, clear of its trigger.
+                EXPECT_GT(s, 2.0f);
+                EXPECT_LT(s, 6.0f);
+            } else {
+                EXPECT_GT(s - previous, spacing / 2) << k;
+                EXPECT_LT(s - previous, spacing + 25) << k;
+            }
+            // None so close before the line that a reset there skips most of it.
+            EXPECT_LT(s, length - 19) << k;
+            previous = s;
+        }
+        EXPECT_GT(length - previous, 19.0f);
+        EXPECT_LT(length - previous, spacing + 25);
+    };
+    for (const auto* list :
+         {&levels.table->racing, &levels.table->championship, &levels.table->league})
+        for (const auto& e : *list)
+            check(e, true);
+    for (const auto& e : levels.table->stunt)
+        check(e, false);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ads/ad_manager.hpp"
 #include "bike/keyboard_controls.hpp"
 #include "bike/pedal_controls.hpp"
@@ -489,6 +491,41 @@ TEST_F(StuntLevel, LeavingASafePointHidesItButTheBikeStillReturnsThere) {
     expectPose(scene.chosen().root->transform(), Vec3(7, 0, 9), 45);
 }
 
+// Once the level is decided (the stunt finish locked the brake, the standings
+// ended the race, the controller completed, failed or lost it), a fall or the
+// reset button leaves the bike where it is and spends no reset.
+TEST(BikeReset, NoResetOnceTheLevelIsOver) {
+    struct Case {
+        const char* what;
+        std::function<void(SpawnScene&)> end;
+    };
+    const Case cases[] = {
+        {"finish locked the brake", [](SpawnScene& s) { s.keys->brakee(); }},
+        {"standings finished", [](SpawnScene& s) { s.standings->Finished = true; }},
+        {"level completed", [](SpawnScene& s) { s.game->LevelUpOnce = true; }},
+        {"level failed", [](SpawnScene& s) { s.game->LevelFailOnce = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpawnScene scene({.gameMode = 1, .stunt = true, .selectedTruck = 0, .currentLevel = 1});
+        scene.runAfterFirstFrame(0.25);
+        auto& point = scene.makeSafePoint("safe", Vec3(7, 0, 9), 45);
+        scene.pass(point);
+        c.end(scene);
+        scene.chosen().root->transform().setPosition(Vec3(50, 0, 50));
+        scene.game->ResetBtn();
+        EXPECT_NEAR(berm::distance(scene.chosen().root->transform().position(), Vec3(50, 0, 50)), 0,
+                    1e-4f);
+        EXPECT_EQ(scene.wallet->TotalLives, 3);
+        EXPECT_EQ(scene.lines("BMX_Reset: the level is over; the bike is not put back"), 1);
+    }
+    // The same scene before the end: the reset runs.
+    SpawnScene scene({.gameMode = 1, .stunt = true, .selectedTruck = 0, .currentLevel = 1});
+    scene.runAfterFirstFrame(0.25);
+    scene.game->ResetBtn();
+    EXPECT_EQ(scene.wallet->TotalLives, 2);
+}
+
 // The log lines of a reset before any safe point, per bike.
 TEST(BikeReset, EachBikeLogsItsLinesAndOnlyBikeZeroIsUncrashed) {
     struct Case {
@@ -565,6 +602,21 @@ TEST(FallZone, NoResetLeftIncludesACountBelowZero) {
         scene.run.seconds(3.1);
         EXPECT_EQ(scene.failedMenu->activeSelf(), !c.resets);
     }
+}
+
+// Rolling on into a fall zone after the stunt finish, with no reset left, does
+// not fail the level that was just completed.
+TEST(FallZone, AFallAfterTheFinishNeitherResetsNorFails) {
+    SpawnScene scene({.gameMode = 1, .stunt = true, .selectedTruck = 0, .currentLevel = 1});
+    scene.runAfterFirstFrame(0.25);
+    scene.wallet->TotalLives = 0;
+    scene.keys->brakee(); // the finish locks the brake
+    scene.fall();
+    scene.run.seconds(3.1);
+    EXPECT_EQ(scene.lines("Lives is Zero now"), 0);
+    EXPECT_FALSE(scene.chosen().physics->crashed);
+    EXPECT_FALSE(scene.failedMenu->activeSelf());
+    EXPECT_EQ(scene.wallet->TotalLives, 0);
 }
 
 // Indexes from the preferences or the content outside their arrays log an error
