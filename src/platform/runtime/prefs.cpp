@@ -40,6 +40,27 @@ bool damagedFile(int code) {
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+// Faults of the machine rather than of the file: the disk, permissions, memory,
+// another process holding the file.
+bool environmentFault(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // True when the file still starts with the SQLite header. (The application id
 // in the header is not checked: in WAL mode it reaches the main file only at a
 // checkpoint.)
@@ -186,7 +207,9 @@ PreferenceStore::OpenResult PreferenceStore::openFile() {
         const int code = sqlite3_extended_errcode(db_->handle);
         error = sqliteMessage(db_->handle, rc);
         sqlite3_finalize(check);
-        if (!damagedFile(code) && !damagedFile(rc)) {
+        // A schema that cannot be read for any reason but the machine's (a
+        // damaged page, a header of an unsupported format) is the file's fault.
+        if (environmentFault(code) || environmentFault(rc)) {
             failure_ = error;
             return OpenResult::CannotOpen;
         }
