@@ -120,6 +120,9 @@ void buildMenuScene(berm::Runtime& rt) {
     berm::Text& coins = kit::text(rt, "CoinsText", &mainPanel.transform(), "0");
     kit::place(coins, {240, 50}, kit::Anchor::TopRight, {24, 24});
     coins.gameObject().addComponent<Coins_Store>()._CoinsCount = coins.ref<berm::Text>();
+    berm::Image& coinIcon =
+        kit::image(rt, "CoinsIcon", &mainPanel.transform(), kit::sprite("coin"));
+    kit::place(coinIcon, {38, 38}, kit::Anchor::TopRight, {170, 30});
 
     berm::GameObject& menuObject = kit::object(rt, "MainManueController");
     auto& menu = menuObject.addComponent<MainManueController>();

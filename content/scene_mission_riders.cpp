@@ -114,7 +114,9 @@ void buildPlayerBikes(berm::Runtime& rt, Level& l) {
         pedals.bikeRoot = list[k].name;
         pedals.stuntBike = bike.transform().ref();
         berm::GameObject& com = rt.createObject("CoM", &bike.transform());
-        com.transform().setLocalPosition({0, 0.55f, 0});
+        // The kit adds the marker to its own centre-of-mass height; the
+        // pedalling sways it from here.
+        com.transform().setLocalPosition({0, 0, 0});
         pedals.CoM = com.transform().ref();
         pedals.pedalLeft = rt.createObject("PedalLeft", &crank.transform()).ref();
         pedals.pedalRight = rt.createObject("PedalRight", &crank.transform()).ref();

@@ -87,7 +87,9 @@ void buildPlayerBikes(berm::Runtime& rt, Scene& s) {
         pedals.bikeRoot = list[k].name;
         pedals.stuntBike = bike.transform().ref();
         berm::GameObject& com = rt.createObject("CoM", &bike.transform());
-        com.transform().setLocalPosition({0, 0.55f, 0});
+        // The kit adds the marker to its own centre-of-mass height; the
+        // pedalling sways it from here.
+        com.transform().setLocalPosition({0, 0, 0});
         pedals.CoM = com.transform().ref();
         pedals.pedalLeft = rt.createObject("PedalLeft", &crank.transform()).ref();
         pedals.pedalRight = rt.createObject("PedalRight", &crank.transform()).ref();

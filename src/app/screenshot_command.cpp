@@ -27,8 +27,10 @@
 #include "platform/runtime/ui.hpp"
 #include "race/scps_container.hpp"
 #include "race/scps_manager.hpp"
+#include "race/truck_switch_manager.hpp"
 #include "race/vkt_time_manager.hpp"
 #include "race/vkt_truck_switch_manager.hpp"
+#include "screens/time_manager.hpp"
 
 namespace {
 
@@ -102,16 +104,24 @@ std::optional<std::string> press(berm::Runtime& rt, const std::string& name) {
 
 // Rides the player's bike with the simulator's autopilot (through the axes and
 // keys a player uses), hands off until the race clock runs: a fair start.
+// Race scenes have the newer rider switch and clock, mission levels the older ones.
 class RaceRider {
 public:
     void drive(berm::Runtime& rt) {
-        const VKT_TruckSwitchManager* bikes = VKT_TruckSwitchManager::instance.get();
-        berm::GameObject* bike = bikes ? bikes->currentCycle.get() : nullptr;
+        berm::GameObject* bike = nullptr;
+        bool paused = true;
+        if (const VKT_TruckSwitchManager* bikes = VKT_TruckSwitchManager::instance.get()) {
+            bike = bikes->currentCycle.get();
+            paused = VKT_TimeManager::isTimerPaused;
+        } else if (const TruckSwitchManager* older = TruckSwitchManager::instance.get()) {
+            bike = older->currentCycle.get();
+            paused = TimeManager::isTimerPaused;
+        }
         if (!bike)
             return;
         if (!ready_)
             setup(rt);
-        if (VKT_TimeManager::isTimerPaused) {
+        if (paused) {
             pilot_.release(rt);
             return;
         }
@@ -138,7 +148,7 @@ private:
 
 int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app("berm screenshot");
-    std::string scene, size = "1280x720", file;
+    std::string scene, size = "1280x720", file, save;
     int frames = 60, quality = 2;
     bool noUi = false, list = false, autopilot = false;
     std::vector<std::string> clickSpecs;
@@ -154,6 +164,7 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
                  "ride the player's bike round the race's waypoint loop (pedal and steer) once "
                  "the race clock runs; a race starts with --click StartButton");
     app.add_flag("--no-ui", noUi, "leave out the canvases and the ad layer");
+    app.add_option("--save", save, "save file to play on (default: a fresh save in memory)");
     app.add_flag("--list-scenes", list, "print the scenes that can be rendered");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -164,7 +175,7 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
             return 0;
         }
         err << "usage: berm screenshot --scene NAME [--frames N] [--size WxH] [--quality Q] "
-               "[--click NAME[@N]]... [--autopilot] [--no-ui] --out FILE.png\n"
+               "[--click NAME[@N]]... [--autopilot] [--no-ui] [--save FILE] --out FILE.png\n"
                "       berm screenshot --list-scenes\n"
             << e.what() << "\n";
         return 2;
@@ -189,6 +200,7 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
     }
     app::HostOptions options;
     options.scene = scene;
+    options.save = save;
     options.window.offscreen = true;
     options.window.vsync = false;
     options.sound = false;
