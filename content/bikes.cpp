@@ -1,5 +1,12 @@
 #include "content/bikes.hpp"
 
+#include <fmt/format.h>
+
+#include "bike/pedal_controls.hpp"
+#include "content/scene_kit.hpp"
+#include "platform/kits/rider_animator.hpp"
+#include "platform/runtime/effects.hpp"
+
 namespace content {
 
 namespace {
@@ -59,6 +66,49 @@ berm::GameObject& buildBike(berm::Runtime& rt, const BikeSpec& spec, const std::
         bike->rearWheel.mount.z = -half;
     }
     return o;
+}
+
+PlayableBike buildPlayableBike(berm::Runtime& rt, int index, const berm::Vec3& position,
+                               float heading, berm::Transform& holder) {
+    PlayableBike out;
+    const auto& list = bikeList();
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        rt.log().error(fmt::format("buildPlayableBike: no bike {} in the garage's list of {}",
+                                   index, list.size()));
+        return out;
+    }
+    const BikeSpec& spec = list[static_cast<std::size_t>(index)];
+    berm::GameObject& bike = buildBike(rt, spec, spec.name, position, heading, &holder);
+    bike.setTag("Player");
+    out.bike = &bike;
+    const auto variants = riderVariantNames(index);
+    for (const auto& name : variants) {
+        berm::GameObject& rider =
+            kit::object(rt, name, &bike.transform(), name == variants.front());
+        rider.addComponent<berm::RiderAnimator>();
+        out.riders.push_back(rider.ref());
+    }
+    berm::GameObject& crank = rt.createObject("Crank", &bike.transform());
+    auto& pedals = crank.addComponent<pedalControls>();
+    pedals.playerName = variants.front();
+    pedals.bikeRoot = spec.name;
+    pedals.stuntBike = bike.transform().ref();
+    // The kit adds the marker to its own centre-of-mass height; the pedalling
+    // sways it from here.
+    berm::GameObject& com = rt.createObject("CoM", &bike.transform());
+    pedals.CoM = com.transform().ref();
+    pedals.pedalLeft = rt.createObject("PedalLeft", &crank.transform()).ref();
+    pedals.pedalRight = rt.createObject("PedalRight", &crank.transform()).ref();
+    out.pedals = &pedals;
+    berm::GameObject& camera = rt.createObject("BikeCamera", &bike.transform());
+    camera.setTag(berm::Camera::kMainCameraTag);
+    camera.addComponent<berm::Camera>();
+    camera.transform().setLocalPosition({0, 1.8f, -4.5f});
+    out.camera = &camera;
+    berm::GameObject& body = rt.createObject("Body", &bike.transform());
+    body.transform().setLocalPosition({0, 1, 0});
+    out.body = &body.transform();
+    return out;
 }
 
 } // namespace content

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "platform/kits/bike_physics.hpp"
+#include "platform/runtime/ref.hpp"
+
+class pedalControls;
 
 namespace content {
 
@@ -29,5 +32,20 @@ std::vector<std::string> riderVariantNames(int bike);
 berm::GameObject& buildBike(berm::Runtime& rt, const BikeSpec& spec, const std::string& name,
                             const berm::Vec3& position, float heading,
                             berm::Transform* parent = nullptr);
+
+// A bike the player can ride, inactive, under `holder`: the bicycle of entry
+// `index`, its rider variants (the first shown), the crank with the pedal
+// component and its centre-of-mass marker, its own chase camera (tagged as the
+// main camera: the rig moves it and the window looks through it) and the body
+// point the camera follows. The scene wires them into its rider switch.
+struct PlayableBike {
+    berm::GameObject* bike = nullptr;
+    std::vector<berm::Ref<berm::GameObject>> riders;
+    pedalControls* pedals = nullptr;
+    berm::GameObject* camera = nullptr;
+    berm::Transform* body = nullptr;
+};
+PlayableBike buildPlayableBike(berm::Runtime& rt, int index, const berm::Vec3& position,
+                               float heading, berm::Transform& holder);
 
 } // namespace content

@@ -96,47 +96,25 @@ void buildPlayerBikes(berm::Runtime& rt, Level& l) {
     const std::vector<berm::SpriteHandle> pictures = placePictures();
     const Pose pole = slotPose(l, 0);
     for (std::size_t k = 0; k < list.size(); ++k) {
-        berm::GameObject& bike =
-            buildBike(rt, list[k], list[k].name, pole.position, pole.heading, &holder.transform());
-        bike.setTag("Player");
+        const PlayableBike parts = buildPlayableBike(rt, static_cast<int>(k), pole.position,
+                                                     pole.heading, holder.transform());
+        berm::GameObject& bike = *parts.bike;
         TruckSwitchManager::player p;
         p.model = bike.ref();
-        const auto variants = riderVariantNames(static_cast<int>(k));
-        for (const auto& name : variants) {
-            berm::GameObject& rider =
-                kit::object(rt, name, &bike.transform(), name == variants.front());
-            rider.addComponent<berm::RiderAnimator>();
-            p.human.push_back(rider.ref());
-        }
-        berm::GameObject& crank = rt.createObject("Crank", &bike.transform());
-        auto& pedals = crank.addComponent<pedalControls>();
-        pedals.playerName = variants.front();
-        pedals.bikeRoot = list[k].name;
-        pedals.stuntBike = bike.transform().ref();
-        berm::GameObject& com = rt.createObject("CoM", &bike.transform());
-        // The kit adds the marker to its own centre-of-mass height; the
-        // pedalling sways it from here.
-        com.transform().setLocalPosition({0, 0, 0});
-        pedals.CoM = com.transform().ref();
-        pedals.pedalLeft = rt.createObject("PedalLeft", &crank.transform()).ref();
-        pedals.pedalRight = rt.createObject("PedalRight", &crank.transform()).ref();
-        p.pedel = pedals.ref<pedalControls>();
-        berm::GameObject& bikeCamera = rt.createObject("BikeCamera", &bike.transform());
-        bikeCamera.setTag(berm::Camera::kMainCameraTag);
-        bikeCamera.addComponent<berm::Camera>();
-        bikeCamera.transform().setLocalPosition({0, 1.8f, -4.5f});
-        p.cameraa = bikeCamera.ref();
-        berm::GameObject& body = rt.createObject("Body", &bike.transform());
-        body.transform().setLocalPosition({0, 1, 0});
+        p.human = parts.riders;
+        p.pedel = parts.pedals->ref<pedalControls>();
+        p.cameraa = parts.camera->ref();
+        berm::Transform& body = *parts.body;
+        const std::string firstRider = riderVariantNames(static_cast<int>(k)).front();
         // The place picture on the HUD follows whichever bike is ridden.
         auto& place = bike.addComponent<myPosition>();
         place.numbers = pictures;
-        place.Playername = variants.front();
+        place.Playername = firstRider;
         if (l.placeImage)
             place.holder = l.placeImage->getComponent<berm::Image>()->ref<berm::Image>();
         bike.setActive(false);
         bikes.myPlayers.push_back(p);
-        bikes.body.push_back(body.transform().ref());
+        bikes.body.push_back(body.ref());
         bikes.AllPlayers.push_back(bike.ref());
     }
     bikes.cameraChangerScript = rig.ref<berm::BikeCameraRig>();

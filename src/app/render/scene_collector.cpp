@@ -293,16 +293,6 @@ void addObject(DrawList& out, const berm::GameObject& o) {
     addColliders(out, o);
 }
 
-berm::Camera* activeCamera(berm::Runtime& runtime) {
-    if (auto* main = berm::Camera::main(runtime))
-        return main;
-    berm::Camera* best = nullptr;
-    for (auto* c : runtime.findObjectsOfType<berm::Camera>())
-        if (c->isActiveAndEnabled() && (!best || c->depth > best->depth))
-            best = c;
-    return best;
-}
-
 void placeCamera(berm::Runtime& runtime, const CollectOptions& options, SceneView& v) {
     Vec3 eye(0, 6, -12), forward = glm::normalize(Vec3(0, -0.35f, 1)), up(0, 1, 0);
     float fov = 60, nearClip = 0.3f, farClip = 1000;
@@ -326,6 +316,16 @@ void placeCamera(berm::Runtime& runtime, const CollectOptions& options, SceneVie
 }
 
 } // namespace
+
+berm::Camera* activeCamera(berm::Runtime& runtime) {
+    if (auto* main = berm::Camera::main(runtime))
+        return main;
+    berm::Camera* best = nullptr;
+    for (auto* c : runtime.findObjectsOfType<berm::Camera>())
+        if (c->isActiveAndEnabled() && (!best || c->depth > best->depth))
+            best = c;
+    return best;
+}
 
 DrawList collectScene(berm::Runtime& runtime, const CollectOptions& options) {
     DrawList out;

@@ -3,6 +3,7 @@
 // their mesh names, bicycles with their riders, coins, checkpoints, time gates,
 // the finish line and solid colliders, seen from the active camera.
 #include "app/render/draw_list.hpp"
+#include "platform/runtime/effects_camera.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace app {
@@ -13,5 +14,8 @@ struct CollectOptions {
 };
 
 DrawList collectScene(berm::Runtime& runtime, const CollectOptions& options);
+
+// The camera the window looks through: the main one, else the deepest active one.
+berm::Camera* activeCamera(berm::Runtime& runtime);
 
 } // namespace app

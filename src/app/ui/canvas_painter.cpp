@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "app/render/scene_collector.hpp"
 #include "app/ui/minimap_painter.hpp"
 #include "app/ui/sprite_art.hpp"
 
@@ -110,17 +111,6 @@ void pictureImage(ImDrawList& list, const UiRect& r, const berm::Image& image, I
         break;
     }
     }
-}
-
-// The active camera: the main one, else the deepest active one.
-berm::Camera* activeCamera(berm::Runtime& runtime) {
-    if (auto* main = berm::Camera::main(runtime))
-        return main;
-    berm::Camera* best = nullptr;
-    for (auto* c : runtime.findObjectsOfType<berm::Camera>())
-        if (c->isActiveAndEnabled() && (!best || c->depth > best->depth))
-            best = c;
-    return best;
 }
 
 // Largest side of a picture's texture; a bigger rectangle stretches it.
