@@ -2,6 +2,8 @@
 // manager's start points and prop sets per level, the championship and league
 // managers with their track sets, the starting grid, the finish points, and
 // the track furniture pointed at the standings, the rules and the player.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "bike/keyboard_controls.hpp"
@@ -110,13 +112,18 @@ void buildCareer(berm::Runtime& rt, Scene& s) {
     league._positionmanager = s.standings->ref<SCPSManager>();
 
     // The starting grid: slot 0 is the player's, with its name on child 1.
+    // A slot for each rider in the race (a stunt level has the player alone); a
+    // championship shows only the player's and the opponent's. The slots shown
+    // stand side by side in the middle.
     auto& grid = s.game->StartingGridpanal->addComponent<VKT_startingGridmanger>();
-    for (int k = 0; k < 4; ++k) {
+    const int riders = std::clamp(static_cast<int>(s.standings->Cars.size()), 1, 4);
+    const int shown = kind == Kind::Championship ? std::min(riders, 2) : riders;
+    for (int k = 0; k < riders; ++k) {
         berm::GameObject& slot = kit::panel(rt, fmt::format("GridSlot{}", k + 1),
                                             &s.game->StartingGridpanal->transform(), true);
-        // The four riders side by side.
-        kit::place(slot, {260, 260}, kit::Anchor::Centre,
-                   {(static_cast<float>(k) - 1.5f) * 280, 10});
+        const float column =
+            static_cast<float>(std::min(k, shown - 1)) - static_cast<float>(shown - 1) * 0.5f;
+        kit::place(slot, {260, 260}, kit::Anchor::Centre, {column * 280, 10});
         kit::image(rt, "Picture", &slot.transform(), kit::sprite("grid rider"));
         kit::text(rt, "Name", &slot.transform(),
                   k == 0 ? std::string("YOU")
@@ -209,9 +216,12 @@ void wireTrack(berm::Runtime& rt, Scene& s) {
     pickSound.playOnAwake = false;
     pickSound.clip = kit::clip("coin pick");
     auto& coins = counter.addComponent<cointManager>();
-    berm::Text& coinsText = kit::text(rt, "CoinsText", s.canvas, "0");
+    // With the rest of the HUD, under the starting grid while it shows.
+    berm::GameObject* hudPanel = rt.find("RaceHud");
+    berm::Transform* hud = hudPanel ? &hudPanel->transform() : s.canvas;
+    berm::Text& coinsText = kit::text(rt, "CoinsText", hud, "0");
     kit::place(coinsText, {260, 40}, kit::Anchor::TopRight, {24, 228});
-    berm::Image& coinIcon = kit::image(rt, "CoinsIcon", s.canvas, kit::sprite("coin"));
+    berm::Image& coinIcon = kit::image(rt, "CoinsIcon", hud, kit::sprite("coin"));
     kit::place(coinIcon, {34, 34}, kit::Anchor::TopRight, {166, 231});
     coins.totalCoinsText = coinsText.ref<berm::Text>();
     t.connectPlayer(s.chosenPedals, &coins, s.hub);

@@ -151,7 +151,7 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
         hudText(rt, "PlacesText", hud, "1", {120, 80}, Anchor::TopLeft, {24, 12}, 64)
             .ref<berm::Text>();
     standings.NumberOfPlayers =
-        hudText(rt, "RidersText", hud, {}, {120, 50}, Anchor::TopLeft, {140, 34}, 32)
+        hudText(rt, "RidersText", hud, {}, {90, 50}, Anchor::TopLeft, {104, 34}, 32)
             .ref<berm::Text>();
     standings.LapTracker =
         hudText(rt, "LapsText", hud, {}, {280, 40}, Anchor::TopLeft, {24, 96}).ref<berm::Text>();
@@ -170,6 +170,12 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
     standings.DistanceText =
         hudText(rt, "DistanceText", hud, {}, {260, 40}, Anchor::TopRight, {24, 140}, 24)
             .ref<berm::Text>();
+    // A stunt level is ridden alone: a place among riders means nothing there.
+    if (s.choice.kind == Kind::Stunt)
+        for (const auto& t :
+             {standings.PlayerPosition, standings.NumberOfPlayers, standings.PlayerPositionList})
+            if (berm::Text* shown = t.get())
+                shown->gameObject().setActive(false);
     standings.MaxLaps = std::max(1, s.choice.entry.laps);
     standings.EnemyPositionText = labelTemplate("PlaceLabel");
     auto& worldCanvas = rt.createObject("WorldCanvas").addComponent<berm::Canvas>();
@@ -266,6 +272,8 @@ void buildController(berm::Runtime& rt, Scene& s) {
     // The starting grid with its start button.
     berm::GameObject& grid = kit::panel(rt, "StartingGridPanel", c, true);
     kit::backdrop(grid);
+    // Darker than a dialog's: the HUD under it must not read through the portraits.
+    grid.getComponent<berm::Image>()->color.a = 0.96f;
     berm::Text& gridTitle =
         kit::text(rt, "StartingGridTitle", &grid.transform(), s.choice.entry.name);
     gridTitle.fontSize = 48;
