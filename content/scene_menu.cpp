@@ -70,6 +70,7 @@ void buildNamePrompt(berm::Runtime& rt, berm::Transform* canvas) {
     kit::text(rt, "EnterNameTitle", &p.transform(), "ENTER YOUR NAME");
     berm::GameObject& fieldObject = kit::panel(rt, "NameInput", &p.transform(), true);
     auto& field = fieldObject.addComponent<berm::InputField>();
+    field.placeholder = "Type your name";
     berm::Text& finalName = kit::text(rt, "FinalName", canvas);
     kit::place(finalName, {360, 50}, kit::Anchor::TopLeft, {24, 24});
     berm::GameObject& holder = kit::object(rt, "NamePrompt", canvas);

@@ -261,13 +261,15 @@ void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRe
         list.AddRect(a, b, focus ? IM_COL32(60, 140, 255, 255) : IM_COL32(90, 90, 90, 255),
                      4 * walk.scale, 0, focus ? 3.f : 1.f);
         float size = std::max(10.f, r.h * 0.55f);
-        std::string shown = field->text();
+        const bool hint = field->text().empty() && !focus && !field->placeholder.empty();
+        std::string shown = hint ? field->placeholder : field->text();
         if (focus && std::fmod(walk.time, 1.0) < 0.5)
             shown += "|";
         ImVec2 ts = walk.font.CalcTextSizeA(size, FLT_MAX, 0, shown.c_str());
         list.PushClipRect(a, b, true);
         list.AddText(&walk.font, size, {r.x + 8 * walk.scale, r.y + (r.h - ts.y) * 0.5f},
-                     IM_COL32(20, 20, 20, 255), shown.c_str());
+                     hint ? IM_COL32(130, 130, 130, 255) : IM_COL32(20, 20, 20, 255),
+                     shown.c_str());
         list.PopClipRect();
     }
     for (auto* text : object.getComponents<berm::Text>()) {

@@ -73,6 +73,8 @@ class InputField : public Selectable {
 public:
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
+    // The hint shown, greyed, while the field is empty.
+    std::string placeholder;
 
     const std::string& text() const { return text_; }
     // Keeps at most characterLimit characters (UTF-8 aware) and runs
