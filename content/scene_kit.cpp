@@ -85,15 +85,22 @@ void bind(berm::Button& b, berm::Behaviour& target, const std::string& op, berm:
     b.onClick.bindings.push_back({target.ref<berm::Behaviour>(), op, std::move(arg)});
 }
 
-berm::Button& button(berm::Runtime& rt, const std::string& name, berm::Transform* parent,
-                     berm::Behaviour& target, const std::string& op, berm::OpArg arg, bool active) {
-    berm::Image& face = image(rt, name, parent, sprite("button " + name), active);
+void buttonFace(berm::GameObject& o) {
+    berm::Image& face = o.addComponent<berm::Image>();
+    face.sprite = sprite("button " + o.name());
     face.color = kButtonFace;
-    berm::Text& label = face.gameObject().addComponent<berm::Text>();
-    label.text = labelOf(name);
+    berm::Text& label = o.addComponent<berm::Text>();
+    label.text = labelOf(o.name());
     label.fontSize = kLabelSize;
     label.color = kButtonLabel;
-    berm::Button& b = face.gameObject().addComponent<berm::Button>();
+}
+
+berm::Button& button(berm::Runtime& rt, const std::string& name, berm::Transform* parent,
+                     berm::Behaviour& target, const std::string& op, berm::OpArg arg, bool active) {
+    berm::GameObject& o = object(rt, name, parent, active);
+    o.addComponent<berm::RectTransform>();
+    buttonFace(o);
+    berm::Button& b = o.addComponent<berm::Button>();
     bind(b, target, op, std::move(arg));
     return b;
 }

@@ -26,6 +26,8 @@ berm::Image& image(berm::Runtime& rt, const std::string& name, berm::Transform* 
 berm::Button& button(berm::Runtime& rt, const std::string& name, berm::Transform* parent,
                      berm::Behaviour& target, const std::string& op, berm::OpArg arg = {},
                      bool active = true);
+// The face and label a button made by `button` has, for an object made elsewhere.
+void buttonFace(berm::GameObject& o);
 // Adds one more binding to a button.
 void bind(berm::Button& b, berm::Behaviour& target, const std::string& op, berm::OpArg arg = {});
 // The screen's canvas, the root of its panels.

@@ -252,6 +252,7 @@ void buildController(berm::Runtime& rt, Scene& s) {
                kit::Anchor::TopRight, {24, 20});
     s.resetButton->transform().setParent(&controls.transform());
     kit::place(*s.resetButton, {200, 70}, kit::Anchor::BottomLeft, {24, 24});
+    kit::buttonFace(*s.resetButton);
     kit::bind(s.resetButton->addComponent<berm::Button>(), g, "ResetBtn");
     berm::Text& resets = kit::text(rt, "ResetCountText", &controls.transform());
     kit::place(resets, {200, 40}, kit::Anchor::BottomLeft, {24, 100});
