@@ -31,22 +31,11 @@ namespace {
 
 constexpr int kPlaces = 4;
 
-struct Pose {
-    berm::Vec3 position{0};
-    float heading = 0;
-};
+using Pose = BuiltStart::Slot;
 
 Pose slotPose(const Level& l, int slot) {
-    Pose p;
     const BuiltStart* start = l.track.start(kStartGrid);
-    if (!start || start->slotPositions.empty())
-        return p;
-    const std::size_t k =
-        std::min<std::size_t>(static_cast<std::size_t>(slot), start->slotPositions.size() - 1);
-    p.position = start->slotPositions[k];
-    if (k < start->slotRotations.size())
-        p.heading = berm::eulerAngles(start->slotRotations[k]).y;
-    return p;
+    return start ? start->slot(slot) : Pose{};
 }
 
 } // namespace

@@ -24,22 +24,11 @@ namespace content::race {
 
 namespace {
 
-struct Pose {
-    berm::Vec3 position{0};
-    float heading = 0;
-};
+using Pose = BuiltStart::Slot;
 
 Pose slotPose(const Scene& s, int slot) {
-    Pose p;
     const BuiltStart* start = s.track.start(s.choice.entry.start);
-    if (!start || start->slotPositions.empty())
-        return p;
-    const std::size_t k =
-        std::min<std::size_t>(static_cast<std::size_t>(slot), start->slotPositions.size() - 1);
-    p.position = start->slotPositions[k];
-    if (k < start->slotRotations.size())
-        p.heading = berm::eulerAngles(start->slotRotations[k]).y;
-    return p;
+    return start ? start->slot(slot) : Pose{};
 }
 
 } // namespace

@@ -394,4 +394,16 @@ std::optional<BuiltTrack> buildTrackFile(berm::Runtime& runtime, const std::file
     return buildTrack(runtime, *load.track, options, parent);
 }
 
+BuiltStart::Slot BuiltStart::slot(int slot) const {
+    Slot out;
+    if (slotPositions.empty())
+        return out;
+    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::max(slot, 0)),
+                                                slotPositions.size() - 1);
+    out.position = slotPositions[k];
+    if (k < slotRotations.size())
+        out.heading = berm::eulerAngles(slotRotations[k]).y;
+    return out;
+}
+
 } // namespace content

@@ -81,6 +81,14 @@ struct BuiltStart {
     berm::Ref<berm::GameObject> point;     // the pole slot, tag "startpoint"
     std::vector<berm::Vec3> slotPositions; // slot 0 first
     std::vector<berm::Quat> slotRotations;
+
+    struct Slot {
+        berm::Vec3 position{0};
+        float heading = 0; // degrees about the up axis
+    };
+    // Grid slot `slot`; riders beyond the grid share its last slot. A grid
+    // without slots gives the origin.
+    Slot slot(int slot) const;
 };
 
 struct BuiltTrack {
