@@ -99,7 +99,7 @@ PlayableBike buildPlayableBike(berm::Runtime& rt, int index, const berm::Vec3& p
     pedals.CoM = com.transform().ref();
     pedals.pedalLeft = rt.createObject("PedalLeft", &crank.transform()).ref();
     pedals.pedalRight = rt.createObject("PedalRight", &crank.transform()).ref();
-    out.pedals = &pedals;
+    out.pedals = pedals.ref<pedalControls>();
     berm::GameObject& camera = rt.createObject("BikeCamera", &bike.transform());
     camera.setTag(berm::Camera::kMainCameraTag);
     camera.addComponent<berm::Camera>();

@@ -41,9 +41,22 @@ berm::GameObject& buildBike(berm::Runtime& rt, const BikeSpec& spec, const std::
 struct PlayableBike {
     berm::GameObject* bike = nullptr;
     std::vector<berm::Ref<berm::GameObject>> riders;
-    pedalControls* pedals = nullptr;
+    berm::Ref<pedalControls> pedals;
     berm::GameObject* camera = nullptr;
     berm::Transform* body = nullptr;
+
+    // The bike as an entry of a rider switch (both families' records have
+    // `model`, `human`, `pedel` and `cameraa`).
+    template <class Record> Record record() const {
+        Record r;
+        if (bike)
+            r.model = bike->ref();
+        r.human = riders;
+        r.pedel = pedals;
+        if (camera)
+            r.cameraa = camera->ref();
+        return r;
+    }
 };
 PlayableBike buildPlayableBike(berm::Runtime& rt, int index, const berm::Vec3& position,
                                float heading, berm::Transform& holder);

@@ -88,11 +88,7 @@ void buildPlayerBikes(berm::Runtime& rt, Level& l) {
         const PlayableBike parts = buildPlayableBike(rt, static_cast<int>(k), pole.position,
                                                      pole.heading, holder.transform());
         berm::GameObject& bike = *parts.bike;
-        TruckSwitchManager::player p;
-        p.model = bike.ref();
-        p.human = parts.riders;
-        p.pedel = parts.pedals->ref<pedalControls>();
-        p.cameraa = parts.camera->ref();
+        const auto p = parts.record<TruckSwitchManager::player>();
         berm::Transform& body = *parts.body;
         const std::string firstRider = riderVariantNames(static_cast<int>(k)).front();
         // The place picture on the HUD follows whichever bike is ridden.

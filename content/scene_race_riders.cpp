@@ -60,11 +60,7 @@ void buildPlayerBikes(berm::Runtime& rt, Scene& s) {
         const PlayableBike parts = buildPlayableBike(rt, static_cast<int>(k), pole.position,
                                                      pole.heading, holder.transform());
         berm::GameObject& bike = *parts.bike;
-        VKT_TruckSwitchManager::player p;
-        p.model = bike.ref();
-        p.human = parts.riders;
-        p.pedel = parts.pedals->ref<pedalControls>();
-        p.cameraa = parts.camera->ref();
+        const auto p = parts.record<VKT_TruckSwitchManager::player>();
         berm::Transform& body = *parts.body;
         auto& reset = bike.addComponent<BMX_Reset>();
         reset.PlayerHolder = holder.ref();
