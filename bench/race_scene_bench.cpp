@@ -9,9 +9,9 @@
 #include <fmt/format.h>
 
 #include "bike/my_controls.hpp"
-#include "content/bikes.hpp"
 #include "content/content.hpp"
-#include "content/riders.hpp"
+#include "content/riders/bikes.hpp"
+#include "content/riders/riders.hpp"
 #include "opponents/all_opponents.hpp"
 #include "opponents/mover.hpp"
 #include "platform/kits/bike_physics.hpp"

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "content/simulator.hpp"
+#include "app/simulator/simulator.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@ class SdkEnvironment;
 
 namespace content {
 
-// Scene names and build indices (content/scenes.md has the table).
+// Scene names and build indices (content/scenes/scenes.md has the table).
 namespace scenes {
 inline constexpr const char* kFirst = "Boot";
 inline constexpr const char* kSplash = "Splash";

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "content/track_data.hpp"
-#include "content/track_geometry.hpp"
+#include "content/tracks/track_data.hpp"
+#include "content/tracks/track_geometry.hpp"
 #include "fuzz/entries/check.hpp"
 
 namespace berm_fuzz {

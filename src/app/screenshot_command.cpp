@@ -18,10 +18,10 @@
 
 #include "app/demo/demo_scene.hpp"
 #include "app/game_host.hpp"
+#include "app/simulator/simulator_autopilot.hpp"
 #include "app/window_commands.hpp"
 #include "app/window_size.hpp"
 #include "content/content.hpp"
-#include "content/simulator_autopilot.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/runtime/headless.hpp"
 #include "platform/runtime/ui.hpp"

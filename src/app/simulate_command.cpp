@@ -3,7 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "content/simulator.hpp"
+#include "app/simulator/simulator.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "content/track_data.hpp"
+#include "content/tracks/track_data.hpp"
 #include "race/pref_keys.hpp"
 #include "race/vkt_game_manager.hpp"
 #include "tests/content/game_rig.hpp"

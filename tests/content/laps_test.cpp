@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/simulator.hpp"
-#include "content/track_data.hpp"
-#include "content/track_levels.hpp"
+#include "app/simulator/simulator.hpp"
+#include "content/tracks/track_data.hpp"
+#include "content/tracks/track_levels.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // the finish zone with its reward and stars, and a challenge against one rival.
 #include "tests/content/game_rig.hpp"
 
-#include "content/bikes.hpp"
-#include "content/riders.hpp"
+#include "content/riders/bikes.hpp"
+#include "content/riders/riders.hpp"
 #include "opponents/check_point.hpp"
 #include "opponents/just_stop_opponent.hpp"
 #include "platform/physics/rigidbody.hpp"

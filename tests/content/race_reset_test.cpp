@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "content/simulator_autopilot.hpp"
+#include "app/simulator/simulator_autopilot.hpp"
 #include "platform/physics/physics.hpp"
 #include "progression/data_store.hpp"
 #include "race/bmx_reset.hpp"

@@ -1,7 +1,7 @@
 // The headless race simulator: every mode runs to a result through the real
 // menus and race scenes, the same options give the same report, and wrong
 // options or levels the game does not have are refused with their exit codes.
-#include "content/simulator.hpp"
+#include "app/simulator/simulator.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "bike/perform_stunt.hpp"
-#include "content/track_builder.hpp"
-#include "content/track_geometry.hpp"
+#include "content/tracks/track_builder.hpp"
+#include "content/tracks/track_geometry.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/runtime/headless.hpp"
 #include "progression/coin.hpp"

@@ -10,11 +10,11 @@
 #include <set>
 
 #include "content/content.hpp"
-#include "content/track_builder.hpp"
-#include "content/track_geometry.hpp"
-#include "content/track_levels.hpp"
-#include "content/track_parts.hpp"
-#include "content/track_safe_points.hpp"
+#include "content/tracks/track_builder.hpp"
+#include "content/tracks/track_geometry.hpp"
+#include "content/tracks/track_levels.hpp"
+#include "content/tracks/track_parts.hpp"
+#include "content/tracks/track_safe_points.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/kits/rider_input_hub.hpp"
 #include "platform/physics/physics.hpp"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/render/track_meshes.hpp"
-#include "content/bike_model.hpp"
+#include "content/riders/bike_model.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/primitive_colliders.hpp"

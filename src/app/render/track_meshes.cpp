@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/track_mesh.hpp"
+#include "content/tracks/track_mesh.hpp"
 
 namespace app {
 

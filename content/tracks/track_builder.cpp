@@ -1,0 +1,409 @@
+#include "content/tracks/track_builder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "bike/backflipstunt.hpp"
+#include "bike/perform_stunt.hpp"
+#include "content/tracks/track_parts.hpp"
+#include "opponents/netro.hpp"
+#include "opponents/waypointsnew.hpp"
+#include "platform/kits/rider_input_hub.hpp"
+#include "platform/physics/mesh_collider.hpp"
+#include "platform/physics/primitive_colliders.hpp"
+#include "progression/coin.hpp"
+#include "progression/coint_manager.hpp"
+#include "race/finish_line.hpp"
+#include "race/scps_container.hpp"
+#include "race/vkt_check_point.hpp"
+#include "race/vkt_just_stop_opponent.hpp"
+
+namespace content {
+
+namespace {
+
+using berm::Color;
+using berm::Vec3;
+
+constexpr float kKerbWidth = 0.5f;
+constexpr float kKerbStripe = 2; // metres per kerb colour
+constexpr float kLapLineDepth = 1.5f;
+constexpr float kWallThickness = 0.2f;
+constexpr float kFinishTriggerBack = 2; // the finish trigger sits this far before the lap line
+constexpr float kFinishCheckBack = 4;   // and the chain's finish point before that
+constexpr float kSlotLift = 0.05f;
+constexpr float kRiderLineLead = 4; // the riders' first waypoint, ahead of the pole
+constexpr float kGroundMargin = 80;
+
+struct Palette {
+    Color road, kerbA, kerbB, side;
+};
+
+Palette paletteOf(Surface s) {
+    switch (s) {
+    case Surface::Dirt:
+        return {{0.48f, 0.34f, 0.2f, 1},
+                {0.36f, 0.25f, 0.14f, 1},
+                {0.6f, 0.46f, 0.3f, 1},
+                {0.3f, 0.22f, 0.13f, 1}};
+    case Surface::Concrete:
+        return {{0.62f, 0.62f, 0.6f, 1},
+                {0.85f, 0.2f, 0.15f, 1},
+                {0.95f, 0.95f, 0.95f, 1},
+                {0.45f, 0.45f, 0.44f, 1}};
+    case Surface::Wood:
+        return {{0.58f, 0.42f, 0.26f, 1},
+                {0.25f, 0.25f, 0.25f, 1},
+                {0.9f, 0.75f, 0.2f, 1},
+                {0.4f, 0.28f, 0.16f, 1}};
+    case Surface::Asphalt:
+        break;
+    }
+    return {{0.24f, 0.24f, 0.26f, 1},
+            {0.85f, 0.15f, 0.12f, 1},
+            {0.95f, 0.95f, 0.95f, 1},
+            {0.18f, 0.18f, 0.2f, 1}};
+}
+
+// The road between two cross-sections: top in three strips (kerb, lane, kerb),
+// sides, underside and, with a barrier, a wall on each edge.
+void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const TrackData& t,
+                const Palette& pal, float length) {
+    auto pa = [&](float x, float y) { return a.position + a.right * x + a.up * y; };
+    auto pb = [&](float x, float y) { return b.position + b.right * x + b.up * y; };
+    const float ha = a.width / 2, hb = b.width / 2;
+    const float th = t.thickness;
+    const bool stripe = static_cast<int>(std::floor(a.s / kKerbStripe)) % 2 == 0;
+    const Color kerb = stripe ? pal.kerbA : pal.kerbB;
+    const float fromLine = std::min(a.s, length - a.s);
+    const Color lane = fromLine < kLapLineDepth ? Color::white() : pal.road;
+    auto top = [&](float xa0, float xa1, float xb0, float xb1, float y, const Color& c) {
+        m.addFace(pa(xa0, y), pb(xb0, y), pb(xb1, y), pa(xa1, y), c);
+    };
+    top(-ha, -ha + kKerbWidth, -hb, -hb + kKerbWidth, 0, kerb);
+    top(-ha + kKerbWidth, ha - kKerbWidth, -hb + kKerbWidth, hb - kKerbWidth, 0, lane);
+    top(ha - kKerbWidth, ha, hb - kKerbWidth, hb, 0, kerb);
+    // Underside, facing down.
+    m.addFace(pa(-ha, -th), pa(ha, -th), pb(hb, -th), pb(-hb, -th), pal.side);
+    // Sides.
+    m.addFace(pa(ha, 0), pb(hb, 0), pb(hb, -th), pa(ha, -th), pal.side);
+    m.addFace(pa(-ha, 0), pa(-ha, -th), pb(-hb, -th), pb(-hb, 0), pal.side);
+    if (t.barrier > 0) {
+        const float h = t.barrier, w = kWallThickness;
+        // Left wall: inner face looks right, outer face left.
+        m.addFace(pa(-ha, h), pb(-hb, h), pb(-hb, 0), pa(-ha, 0), kerb);
+        m.addFace(pa(-ha - w, h), pa(-ha - w, -th), pb(-hb - w, -th), pb(-hb - w, h), pal.side);
+        m.addFace(pa(-ha - w, h), pb(-hb - w, h), pb(-hb, h), pa(-ha, h), kerb);
+        // Right wall.
+        m.addFace(pa(ha, h), pa(ha, 0), pb(hb, 0), pb(hb, h), kerb);
+        m.addFace(pa(ha + w, h), pb(hb + w, h), pb(hb + w, -th), pa(ha + w, -th), pal.side);
+        m.addFace(pa(ha, h), pb(hb, h), pb(hb + w, h), pa(ha + w, h), kerb);
+    }
+}
+
+// Closes the slab where the road stops (a jump gap): facing along the road
+// (`forwardFacing`) at the end of a stretch, against it at the start.
+void addCap(MeshData& m, const TrackFrame& f, const TrackData& t, const Palette& pal,
+            bool forwardFacing) {
+    const float h = f.width / 2;
+    auto p = [&](float x, float y) { return f.position + f.right * x + f.up * y; };
+    const float th = t.thickness;
+    if (forwardFacing)
+        m.addFace(p(-h, 0), p(-h, -th), p(h, -th), p(h, 0), pal.side);
+    else
+        m.addFace(p(-h, 0), p(h, 0), p(h, -th), p(-h, -th), pal.side);
+}
+
+// The first section of the riders' lines: just ahead of the level's pole.
+float riderLineStart(const TrackData& t, const TrackBuildOptions& options) {
+    const StartGrid* g = options.start.empty() ? &t.starts.front() : t.start(options.start);
+    if (!g)
+        g = &t.starts.front();
+    return g->s + kRiderLineLead;
+}
+
+void buildStart(berm::Runtime& rt, const CentreLine& line, const StartGrid& g,
+                berm::Transform& root, BuiltTrack& out) {
+    BuiltStart built;
+    const int rows = (g.slots + g.columns - 1) / g.columns;
+    const float lane = line.at(g.s).width / static_cast<float>(g.columns + 1);
+    for (int k = 0; k < g.slots; ++k) {
+        const int row = k / g.columns;
+        const int col = k % g.columns;
+        // Rows are staggered by half a row, as on a real grid.
+        const float s = g.s - g.rowSpacing * static_cast<float>(row) -
+                        (g.columns > 1 ? g.rowSpacing * 0.5f * static_cast<float>(col) /
+                                             static_cast<float>(g.columns - 1)
+                                       : 0.0f);
+        const TrackFrame f = line.at(s);
+        const float x =
+            g.offset + lane * (static_cast<float>(col) - static_cast<float>(g.columns - 1) / 2);
+        built.slotPositions.push_back(f.across(x) + f.up * kSlotLift);
+        built.slotRotations.push_back(f.rotation());
+    }
+    (void)rows;
+    berm::GameObject& point = rt.createObject("StartPoint " + g.id, &root);
+    point.setTag("startpoint");
+    point.transform().setPosition(built.slotPositions[0]);
+    point.transform().setRotation(built.slotRotations[0]);
+    for (std::size_t k = 1; k < built.slotPositions.size(); ++k) {
+        berm::GameObject& slot = rt.createObject(fmt::format("Slot {}", k), &point.transform());
+        slot.transform().setPosition(built.slotPositions[k]);
+        slot.transform().setRotation(built.slotRotations[k]);
+    }
+    built.point = point.ref();
+    out.starts[g.id] = std::move(built);
+}
+
+void buildWaypoints(berm::Runtime& rt, const Track& track, berm::Transform& root, BuiltTrack& out) {
+    const CentreLine& line = *track.line;
+    const float length = line.length();
+    berm::GameObject& holder = rt.createObject("Waypoints", &root);
+    auto& container = holder.addComponent<SCPSContainer>();
+    container.WaypointRadius = track.data.waypointRadius;
+    const int count =
+        std::max(4, static_cast<int>(std::lround(length / track.data.waypointSpacing)));
+    for (int k = 0; k < count; ++k) {
+        // The last waypoint is the lap line itself.
+        const float s = length * static_cast<float>(k + 1) / static_cast<float>(count);
+        const TrackFrame f = line.at(s);
+        berm::GameObject& wp =
+            parts::placeOn(rt, holder.transform(), fmt::format("Waypoint {}", k), f);
+        container.wp.push_back(wp.transform().ref());
+    }
+    out.waypoints = container.ref<SCPSContainer>();
+}
+
+void buildRiderLines(berm::Runtime& rt, const Track& track, const TrackBuildOptions& options,
+                     berm::Transform& root, BuiltTrack& out) {
+    const CentreLine& line = *track.line;
+    const float length = line.length();
+    const int count = std::max(8, static_cast<int>(std::lround(length / track.data.riderSpacing)));
+    const float first = riderLineStart(track.data, options);
+    const float lanes[] = {-0.25f, 0.0f, 0.25f};
+    for (int lane = 0; lane < 3; ++lane) {
+        berm::GameObject& holder = rt.createObject(fmt::format("RiderLine {}", lane), &root);
+        holder.setTag("riderline");
+        std::vector<waypointsnew*> markers;
+        for (int k = 0; k < count; ++k) {
+            const float s = first + length * static_cast<float>(k) / static_cast<float>(count);
+            const TrackFrame f = line.at(s);
+            berm::GameObject& p = parts::placeOn(
+                rt, holder.transform(), fmt::format("RiderPoint {}", k), f, lanes[lane] * f.width);
+            markers.push_back(&p.addComponent<waypointsnew>());
+        }
+        for (std::size_t k = 0; k < markers.size(); ++k)
+            markers[k]->nextway = markers[(k + 1) % markers.size()]->gameObject().ref();
+        out.riderLines.push_back(holder.ref());
+    }
+}
+
+// The checkpoint chain (in order along the road, then the finish point), the
+// finish triggers and the lap line.
+void buildRaceLine(berm::Runtime& rt, const Track& track, const TrackBuildOptions& options,
+                   berm::Transform& root, BuiltTrack& out) {
+    const CentreLine& line = *track.line;
+    const float length = line.length();
+    std::vector<const Furniture*> checks;
+    std::vector<const Furniture*> finishes;
+    for (const Furniture& f : track.data.furniture) {
+        if (!parts::inGroups(f, options))
+            continue;
+        if (f.kind == FurnitureKind::Checkpoint)
+            checks.push_back(&f);
+        else if (f.kind == FurnitureKind::Finish)
+            finishes.push_back(&f);
+    }
+    std::stable_sort(checks.begin(), checks.end(),
+                     [](const Furniture* a, const Furniture* b) { return a->s < b->s; });
+
+    auto trigger = [&](const std::string& name, const char* tag, float s, float offset,
+                       float depth) -> berm::GameObject& {
+        const TrackFrame f = line.at(s);
+        berm::GameObject& o = parts::placeOn(rt, root, name, f, offset);
+        o.setTag(tag);
+        parts::addTriggerBox(o, f.width + 2, depth);
+        return o;
+    };
+
+    // The flag the chain's finish point shows.
+    {
+        const TrackFrame f = line.at(0);
+        berm::GameObject& flag = parts::placeOn(rt, root, "FinishFlag", f);
+        MeshData m;
+        const float h = f.width / 2 + 0.6f;
+        m.addBox(Vec3(-h, 2, 0), Vec3(0.2f, 4, 0.2f), Color::white());
+        m.addBox(Vec3(h, 2, 0), Vec3(0.2f, 4, 0.2f), Color::white());
+        m.addBox(Vec3(0, 4.2f, 0), Vec3(2 * h, 0.8f, 0.1f), Color{0.1f, 0.1f, 0.1f, 1});
+        parts::addMesh(flag, std::move(m));
+        flag.setActive(false);
+        out.finishFlag = flag.ref();
+    }
+
+    berm::GameObject& finishCheck =
+        trigger("CheckPoint Finish", "checkpoint", length - kFinishCheckBack, 0, 1.5f);
+    auto& finishComp = finishCheck.addComponent<VKT_checkPoint>();
+    finishComp.finish = true;
+    finishComp.finishpoint = out.finishFlag;
+    out.finishCheckpoint = finishComp.ref<VKT_checkPoint>();
+
+    std::vector<VKT_checkPoint*> chain;
+    for (std::size_t k = 0; k < checks.size(); ++k) {
+        berm::GameObject& o = trigger(fmt::format("CheckPoint {}", k), "checkpoint", checks[k]->s,
+                                      checks[k]->offset, 1.5f);
+        auto& cp = o.addComponent<VKT_checkPoint>();
+        chain.push_back(&cp);
+        out.checkpoints.push_back(cp.ref<VKT_checkPoint>());
+    }
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        chain[k]->nextWayPoint =
+            k + 1 < chain.size() ? chain[k + 1]->gameObject().ref() : finishCheck.ref();
+        if (k > 0)
+            chain[k]->gameObject().setActive(false);
+    }
+    if (!chain.empty())
+        finishCheck.setActive(false);
+
+    // Finish point 0 is at the lap line, before the lap-counting line so that
+    // a crossing reads the lap being finished.
+    berm::GameObject& finish0 =
+        trigger("FinishPoint 0", "finish", length - kFinishTriggerBack, 0, 1);
+    out.finishPoints.push_back(
+        finish0.addComponent<VKT_justStopOpponent>().ref<VKT_justStopOpponent>());
+    for (std::size_t k = 0; k < finishes.size(); ++k) {
+        berm::GameObject& o = trigger(fmt::format("FinishPoint {}", k + 1), "finish",
+                                      finishes[k]->s, finishes[k]->offset, 1);
+        out.finishPoints.push_back(
+            o.addComponent<VKT_justStopOpponent>().ref<VKT_justStopOpponent>());
+    }
+    berm::GameObject& lapLine = trigger("FinishLine", "finishline", 0, 0, 1);
+    out.finishLine = lapLine.addComponent<FinishLine>().ref<FinishLine>();
+}
+
+void buildGround(berm::Runtime& rt, const Track& track, berm::Transform& root, BuiltTrack& out) {
+    if (!track.data.ground)
+        return;
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const TrackFrame& f : track.line->sections()) {
+        lo = glm::min(lo, f.position);
+        hi = glm::max(hi, f.position);
+    }
+    const float y = *track.data.ground;
+    const float x0 = lo.x - kGroundMargin, x1 = hi.x + kGroundMargin;
+    const float z0 = lo.z - kGroundMargin, z1 = hi.z + kGroundMargin;
+    berm::GameObject& ground = rt.createObject("Ground", &root);
+    ground.setTag("ground");
+    MeshData m;
+    const Color grass = track.data.surface == Surface::Dirt ? Color{0.42f, 0.5f, 0.25f, 1}
+                                                            : Color{0.3f, 0.52f, 0.26f, 1};
+    m.addFace(Vec3(x0, y, z0), Vec3(x0, y, z1), Vec3(x1, y, z1), Vec3(x1, y, z0), grass);
+    ground.addComponent<berm::MeshCollider>().setMesh(m.vertices, m.indices);
+    parts::addMesh(ground, std::move(m));
+    out.ground = ground.ref();
+}
+
+} // namespace
+
+MeshData roadMesh(const Track& track) {
+    MeshData m;
+    const auto& sections = track.line->sections();
+    const Palette pal = paletteOf(track.data.surface);
+    const std::size_t n = sections.size();
+    const float length = track.line->length();
+    for (std::size_t k = 0; k < n; ++k) {
+        const TrackFrame& a = sections[k];
+        const TrackFrame& b = sections[(k + 1) % n];
+        const TrackFrame& before = sections[(k + n - 1) % n];
+        if (!a.road)
+            continue;
+        addSegment(m, a, b, track.data, pal, length);
+        if (!before.road)
+            addCap(m, a, track.data, pal, false);
+        if (!b.road)
+            addCap(m, b, track.data, pal, true);
+    }
+    return m;
+}
+
+const BuiltStart* BuiltTrack::start(const std::string& id) const {
+    auto it = starts.find(id);
+    return it == starts.end() ? nullptr : &it->second;
+}
+
+void BuiltTrack::connectPlayer(pedalControls* playerPedals, cointManager* coinCounter,
+                               berm::RiderInputHub* playerHub) const {
+    for (const auto& s : stunts) {
+        berm::GameObject* o = s.get();
+        if (!o || !playerPedals)
+            continue;
+        if (auto* p = o->getComponent<performStunt>())
+            p->_pedalcontroles = playerPedals->ref<pedalControls>();
+    }
+    for (const auto& chain : coinChains)
+        for (const auto& c : chain)
+            if (coin* piece = c.get(); piece && coinCounter)
+                piece->mCoinManager = coinCounter->ref<cointManager>();
+    for (const auto& b : boosts)
+        if (Netro* strip = b.get(); strip && playerHub)
+            strip->_control_hub = playerHub->ref<berm::RiderInputHub>();
+}
+
+BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBuildOptions& options,
+                      berm::Transform* parent) {
+    BuiltTrack out;
+    if (!track.line || track.data.starts.empty()) {
+        runtime.log().error("Track refused: " + track.data.file + ": the track was not loaded");
+        return out;
+    }
+    berm::Runtime::BuildScope scope(runtime);
+    out.name = track.data.name;
+    out.length = track.length();
+    berm::GameObject& root = runtime.createObject("Track " + track.data.name, parent);
+    root.setTag("track");
+    out.root = root.ref();
+
+    berm::GameObject& road = runtime.createObject("Road", &root.transform());
+    road.setTag("track");
+    MeshData mesh = roadMesh(track);
+    road.addComponent<berm::MeshCollider>().setMesh(mesh.vertices, mesh.indices);
+    parts::addMesh(road, std::move(mesh));
+    out.road = road.ref();
+
+    buildGround(runtime, track, root.transform(), out);
+    buildWaypoints(runtime, track, root.transform(), out);
+    buildRiderLines(runtime, track, options, root.transform(), out);
+    buildRaceLine(runtime, track, options, root.transform(), out);
+    for (const StartGrid& g : track.data.starts)
+        buildStart(runtime, *track.line, g, root.transform(), out);
+    parts::buildFurniture(runtime, track, options, root.transform(), out);
+    parts::buildRaceSafePoints(runtime, track, options, root.transform(), out);
+    return out;
+}
+
+std::optional<BuiltTrack> buildTrackFile(berm::Runtime& runtime, const std::filesystem::path& path,
+                                         const TrackBuildOptions& options,
+                                         berm::Transform* parent) {
+    TrackLoad load = loadTrackFile(path);
+    if (!load.ok()) {
+        runtime.log().error("Track refused: " + load.error.message());
+        return std::nullopt;
+    }
+    return buildTrack(runtime, *load.track, options, parent);
+}
+
+BuiltStart::Slot BuiltStart::slot(int slot) const {
+    Slot out;
+    if (slotPositions.empty())
+        return out;
+    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::max(slot, 0)),
+                                                slotPositions.size() - 1);
+    out.position = slotPositions[k];
+    if (k < slotRotations.size())
+        out.heading = berm::eulerAngles(slotRotations[k]).y;
+    return out;
+}
+
+} // namespace content

@@ -1,0 +1,42 @@
+#pragma once
+// Pieces shared by the track builder's files.
+#include <string>
+
+#include "content/tracks/track_builder.hpp"
+#include "content/tracks/track_geometry.hpp"
+
+namespace content::parts {
+
+// Trigger boxes stand this high off the road, from a little under it.
+inline constexpr float kTriggerHeight = 4;
+inline constexpr float kTriggerSink = 0.5f;
+
+// A new object under `parent` at the pose of `frame` moved `offset` to the
+// right and `lift` up off the surface.
+berm::GameObject& placeOn(berm::Runtime& runtime, berm::Transform& parent, std::string name,
+                          const TrackFrame& frame, float offset = 0, float lift = 0);
+
+// A box collider on `object` spanning the road's height: `width` across,
+// `depth` along, from just under the surface to kTriggerHeight above it.
+void addTriggerBox(berm::GameObject& object, float width, float depth, bool trigger = true);
+
+// A TrackMesh component holding `mesh`.
+void addMesh(berm::GameObject& object, MeshData mesh);
+
+// The furniture of `track` in `options`' groups, under `root`.
+void buildFurniture(berm::Runtime& runtime, const Track& track, const TrackBuildOptions& options,
+                    berm::Transform& root, BuiltTrack& out);
+
+bool inGroups(const Furniture& f, const TrackBuildOptions& options);
+
+// A safe point: a trigger tagged "safepoints" across the road at `frame`, whose
+// pose (on the surface, facing along the road) is the reset pose.
+berm::GameObject& addSafePoint(berm::Runtime& runtime, berm::Transform& root, std::string name,
+                               const TrackFrame& frame, float offset);
+
+// The race safe points (see content/track_safe_points.hpp), when the level has
+// none of its own and `options.raceSafePointSpacing` asks for them.
+void buildRaceSafePoints(berm::Runtime& runtime, const Track& track,
+                         const TrackBuildOptions& options, berm::Transform& root, BuiltTrack& out);
+
+} // namespace content::parts
