@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/demo/demo_scene.hpp"
+#include "app/render/glsl_version.hpp"
 #include "app/render/scene_collector.hpp"
 #include "content/content.hpp"
 
@@ -62,7 +63,7 @@ bool GameHost::start(std::string& error) {
     if (!font_)
         font_ = io.Fonts->AddFontDefault();
     ImGui_ImplSDL2_InitForOpenGL(window_->sdl(), window_->context());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlslVersionLine);
     imgui_ = true;
     if (options_.sound) {
         std::string why;

@@ -1,5 +1,7 @@
 #include "app/render/gl_resources.hpp"
 
+#include "app/render/glsl_version.hpp"
+
 #include <SDL.h>
 
 #include <vector>
@@ -10,7 +12,8 @@ namespace {
 
 GLuint compile(GLenum type, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kGlslHeader, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
