@@ -90,9 +90,40 @@ void VKT_LevelManager::levelsetting() {
     }
 }
 
+int VKT_LevelManager::ridersLeft(const SCPSManager& standings) const {
+    int left = 0;
+    for (const Car& c : standings.Cars) {
+        const berm::Transform* bike = c.CarTransform.get();
+        if (!bike || !bike->gameObject().activeInHierarchy())
+            continue; // eliminated: the bike was switched off
+        if (c.Player && playerKnockedOut_)
+            continue;
+        ++left;
+    }
+    return left;
+}
+
+bool VKT_LevelManager::eliminationPossible(const SCPSManager* standings) const {
+    // Places 4, 3 and 2 are removed in turn; the leader never is.
+    if (lastpos < 2)
+        return false;
+    if (!standings)
+        return true; // Elemination reports the missing standings
+    // A finished race is decided: nobody is eliminated after the line.
+    if (standings->Finished)
+        return false;
+    return ridersLeft(*standings) > 1;
+}
+
 void VKT_LevelManager::activeelimination() {
-    if (!VKT_TimeManager::isTimerPaused)
-        StartCoroutine(eliminatetimer());
+    if (VKT_TimeManager::isTimerPaused)
+        return;
+    if (!eliminationPossible(_positionmanager.get())) {
+        // For good: riders do not come back and places are not given back.
+        CancelInvoke("activeelimination");
+        return;
+    }
+    StartCoroutine(eliminatetimer());
 }
 
 berm::Sequence VKT_LevelManager::eliminatetimer() {
@@ -111,19 +142,30 @@ void VKT_LevelManager::Elemination() {
     SCPSManager* standings = _positionmanager.get();
     if (!standings) {
         rt.log().error("VKT_LevelManager: no SCPSManager to eliminate from");
+        closeCountdown();
         return;
     }
     const CarList& cars = standings->Cars;
     rt.log().info(fmt::format("{}  totall players ", cars.size()));
     if (tem < 0) {
         rt.log().error(fmt::format("VKT_LevelManager: tem {} is outside Cars", tem));
+        closeCountdown();
         return;
     }
+    if (!eliminationPossible(standings)) {
+        rt.log().info(standings->Finished ? "VKT_LevelManager: the race is finished; nobody is "
+                                            "eliminated"
+                                          : "VKT_LevelManager: no place is left to eliminate");
+        closeCountdown();
+        return;
+    }
+    bool removed = false;
     for (std::size_t i = static_cast<std::size_t>(tem); i < cars.size(); ++i) {
         Car& c = cars[i];
         if (standings->playerposition == lastpos) {
             if (c.Player) {
                 playerKnockedOut_ = true;
+                removed = true;
                 if (VKT_GameManager* gm = VKT_GameManager::instance.get())
                     gm->knockout();
                 else
@@ -133,6 +175,7 @@ void VKT_LevelManager::Elemination() {
                 StartCoroutine(eleminate());
             }
         } else if (c.newposition == lastpos) {
+            removed = true;
             // The rider named is the one whose bike leaves the race.
             if (VKT_NotificatinManager* board = notificationinstance.get())
                 if (berm::Text* text = board->EliminationPlayer.get())
@@ -142,17 +185,25 @@ void VKT_LevelManager::Elemination() {
                 bike->gameObject().setActive(false);
         }
     }
+    // Nobody held the place (fewer ranked riders than places): the countdown
+    // still ends here.
+    if (!removed)
+        closeCountdown();
     --lastpos;
     ++tem;
 }
 
-berm::Sequence VKT_LevelManager::eleminate() {
+void VKT_LevelManager::closeCountdown() {
     activetimer = false;
     time = kCountdownSeconds;
-    if (VKT_NotificatinManager* board = notificationinstance.get()) {
-        setActive(board->notification, true);
+    if (VKT_NotificatinManager* board = notificationinstance.get())
         setActive(board->elminatetimer, false);
-    }
+}
+
+berm::Sequence VKT_LevelManager::eleminate() {
+    closeCountdown();
+    if (VKT_NotificatinManager* board = notificationinstance.get())
+        setActive(board->notification, true);
     co_await berm::WaitSeconds{kNoticeSeconds};
     if (VKT_NotificatinManager* board = notificationinstance.get())
         setActive(board->notification, false);

@@ -51,6 +51,13 @@ public:
 private:
     berm::Sequence eliminatetimer();
     berm::Sequence eleminate();
+    // Ends the countdown: its panel closes and the next one starts from five.
+    void closeCountdown();
+    // Riders still racing: bikes not switched off, the player unless knocked out.
+    int ridersLeft(const SCPSManager& standings) const;
+    // An elimination can still remove someone: a place from 2 down is left,
+    // the race is not finished and more than one rider races.
+    bool eliminationPossible(const SCPSManager* standings) const;
     bool playerKnockedOut_ = false;
 };
 

@@ -209,6 +209,76 @@ TEST(Elimination, OtherRaceTypesScheduleNoTimedEliminations) {
     EXPECT_FALSE(s.rules->IsInvoking("activeelimination"));
 }
 
+// Eliminations remove places 4, 3 and 2 only: once no place above the
+// leader's is left, or one rider is left racing, no countdown runs and that
+// rider stays in the race.
+struct LastRiderCase {
+    const char* name;
+    bool othersOut; // the other three bikes are off from the start
+    double lastElimination;
+};
+void PrintTo(const LastRiderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class EliminationOfTheLastRider : public ::testing::TestWithParam<LastRiderCase> {};
+TEST_P(EliminationOfTheLastRider, NeverKnocksThemOut) {
+    const LastRiderCase& c = GetParam();
+    RulesScene s(4, kElimination);
+    if (c.othersOut) {
+        s.standAt({10, 40, 30, 20}); // the player in last place, alone
+        for (std::size_t k = 1; k < 4; ++k)
+            s.riders[k].bike->setActive(false);
+    } else {
+        s.standAt({40, 30, 20, 10}); // the player leads
+    }
+    s.start();
+    s.untilTime(c.lastElimination + 1);
+    for (std::size_t k = 1; k < 4; ++k)
+        ASSERT_FALSE(s.active(k)) << "rider " << k << " is out";
+    s.untilTime(c.lastElimination + 65); // the next minute's countdown would have ended
+    EXPECT_FALSE(s.board->elminatetimer->activeSelf());
+    EXPECT_FALSE(s.rules->countdownRunning());
+    EXPECT_FALSE(s.rules->playerKnockedOut());
+    EXPECT_FALSE(s.gm->raceLost());
+    EXPECT_FALSE(s.gm->timesUp->activeSelf());
+    EXPECT_TRUE(s.active(0));
+    // The rider left finishes and wins.
+    if (c.othersOut)
+        s.placeRider(0, 45);
+    s.run.frames(2);
+    s.finish->OnTriggerEnter(s.playerCollider());
+    s.run.seconds(4.1);
+    EXPECT_TRUE(s.gm->LevelUpOnce);
+    EXPECT_FALSE(s.gm->LevelFailOnce);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, EliminationOfTheLastRider,
+                         ::testing::Values(LastRiderCase{"AfterThreeEliminations", false, 185},
+                                           LastRiderCase{"AloneOnTheTrack", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A countdown that ends without removing anyone (no ranked rider holds the
+// place it removes) still closes its panel, and the next one starts from five.
+TEST(Elimination, ACountdownThatRemovesNobodyClosesAndTheNextStartsFromFive) {
+    RulesScene s(4, kElimination);
+    s.riders[3].bike->setTag("Untagged"); // unranked: it keeps place 0
+    s.standAt({40, 30, 20, 10});          // and stands last
+    s.start();
+    s.untilTime(65.1);
+    EXPECT_TRUE(s.active(3));
+    EXPECT_FALSE(s.board->elminatetimer->activeSelf());
+    EXPECT_FALSE(s.board->notification->activeSelf()) << "nobody to announce";
+    EXPECT_FALSE(s.rules->countdownRunning());
+    EXPECT_FLOAT_EQ(s.rules->countdownLeft(), VKT_LevelManager::kCountdownSeconds);
+    EXPECT_EQ(s.rules->lastpos, 3);
+    s.untilTime(120.1);
+    EXPECT_TRUE(s.board->elminatetimer->activeSelf());
+    EXPECT_EQ(s.board->elminatetimertext->text, "05");
+    s.untilTime(125.1);
+    EXPECT_FALSE(s.active(2));
+    EXPECT_EQ(s.board->EliminationPlayer->text, "Rider2 Eleminated");
+    EXPECT_FALSE(s.board->elminatetimer->activeSelf());
+}
+
 TEST(Elimination, ANegativeSearchStartIsReportedAndChangesNothing) {
     RulesScene s(4, kElimination);
     s.standAt({40, 30, 20, 10});
@@ -346,16 +416,30 @@ INSTANTIATE_TEST_SUITE_P(Table, FinishAfterTheRaceIsLost,
                              return info.param.knockout ? "knockout" : "timeup";
                          });
 
-TEST(FinishTrigger, KnockedOutWhileTheWinWasPendingEndsAsLost) {
-    RulesScene s(4, kCircuit);
-    s.standAt({65, 60, 50, 40});
+// A player who crossed the line in the first three has finished the race: an
+// elimination countdown that ends while the win is pending does not knock
+// them out (this used to turn the win into a loss).
+TEST(FinishTrigger, AnEliminationWhileTheWinIsPendingLeavesTheFinishedPlayerIn) {
+    RulesScene s(4, kElimination);
+    s.standAt({30, 50, 40, 10}); // the player third, Rider3 last
     s.start();
-    s.run.frames(2);
-    s.finish->OnTriggerEnter(s.playerCollider());
-    s.gm->knockout();
-    s.run.seconds(4.1);
-    EXPECT_FALSE(s.gm->LevelUpOnce);
-    EXPECT_TRUE(s.gm->LevelFailOnce);
+    s.untilTime(65.1);
+    ASSERT_FALSE(s.active(3));
+    ASSERT_EQ(s.rules->lastpos, 3); // the player's place is the next to go
+    s.untilTime(122);
+    ASSERT_TRUE(s.rules->countdownRunning());
+    ASSERT_EQ(s.scps->playerposition, 3);
+    s.finish->OnTriggerEnter(s.playerCollider()); // the final crossing, third
+    EXPECT_TRUE(s.gm->isstagefinich);
+    s.untilTime(125.2); // the countdown ends inside the four seconds
+    EXPECT_FALSE(s.rules->playerKnockedOut());
+    EXPECT_FALSE(s.gm->timesUp->activeSelf());
+    EXPECT_FALSE(s.board->elminatetimer->activeSelf());
+    EXPECT_FALSE(s.rules->countdownRunning());
+    s.untilTime(126.2);
+    EXPECT_TRUE(s.gm->LevelUpOnce);
+    EXPECT_FALSE(s.gm->LevelFailOnce);
+    EXPECT_EQ(s.rt.prefs().GetInt(PrefKeys::Level), 1);
 }
 
 // ---- lap elimination ----
