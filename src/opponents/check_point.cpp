@@ -156,19 +156,22 @@ void checkPoint::playerEntered(berm::GameObject& player) {
     stopTracking();
 
     const myPosition* place = tracker::placeOf(player);
+    bool lost = false;
     if (place) {
         const int p = place->cPosition;
         first = p == 0;
         rt.prefs().SetInt(PrefKeys::First, p <= 0 ? 0 : p == 1 ? 1 : 2);
+        // Places 1 to 3 win, as in the newer race rules, whoever came in first;
+        // only a finish outside the top three loses.
+        lost = p > kLastWinningPlace;
     } else {
         rt.log().error("checkPoint: the player's bike has no myPosition; \"1st\" is not written");
+        // Without the player's place only a computer rider in first tells a loss.
+        lost = justStopOpponent::ok || isfailed;
     }
     ok = true;
     okSetBy_ = gameObject().ref();
 
-    // A computer rider in first, at this finish or at a justStopOpponent,
-    // makes the player's finish a loss.
-    const bool lost = justStopOpponent::ok || isfailed;
     SettingController* s = sound();
     if (s) {
         s->MusicOff();

@@ -2,7 +2,8 @@
 // A checkpoint of the older race tracker. An ordinary one advances the shared
 // checkpoint counter once; the finish one stops the riders, stores the
 // finishing places ("1st" for the player, "2nd" to "4th" for the tagged
-// computer riders) and ends the level five seconds later.
+// computer riders) and ends the level five seconds later: won for the first
+// three places, lost from the fourth.
 #include "platform/runtime/object.hpp"
 #include "platform/runtime/ref.hpp"
 
@@ -15,6 +16,8 @@ class VKT_TruckSwitchManager;
 class checkPoint : public berm::Behaviour {
 public:
     static constexpr float kResultDelay = 5;
+    // Places count from 0: the first three (0, 1, 2) win at the finish.
+    static constexpr int kLastWinningPlace = 2;
 
     // The next checkpoint's marker, shown when this one is passed.
     berm::Ref<berm::GameObject> nextWayPoint;

@@ -474,6 +474,7 @@ INSTANTIATE_TEST_SUITE_P(Tracker, FinishPlaces,
 
 struct OutcomeCase {
     const char* name;
+    int place;                 // the player's cPosition at the line (0 = first)
     bool riderAtFinishTrigger; // a computer rider came in at a justStopOpponent
     bool riderAtThisLine;      // a computer rider crossed this checkPoint first
     int completed, failed;
@@ -481,6 +482,8 @@ struct OutcomeCase {
 
 class FinishOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 
+// Places 1 to 3 win, whoever crossed first; only a finish outside the top
+// three loses (a computer rider in first used to make every place a loss).
 TEST_P(FinishOutcome, EndsTheLevelFiveSecondsAfterThePlayerFinishes) {
     const OutcomeCase& c = GetParam();
     Finish s;
@@ -492,6 +495,7 @@ TEST_P(FinishOutcome, EndsTheLevelFiveSecondsAfterThePlayerFinishes) {
     justStopOpponent::ok = c.riderAtFinishTrigger;
     if (c.riderAtThisLine)
         line.OnTriggerEnter(*s.ai[0].collider);
+    s.player.place->cPosition = c.place;
     line.OnTriggerEnter(*s.player.collider);
     line.OnTriggerEnter(*s.player.collider); // the bike rolls back in
     EXPECT_TRUE(next.activeSelf());
@@ -507,10 +511,11 @@ TEST_P(FinishOutcome, EndsTheLevelFiveSecondsAfterThePlayerFinishes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tracker, FinishOutcome,
-    ::testing::Values(OutcomeCase{"PlayerFirstWins", false, false, 1, 0},
-                      OutcomeCase{"RiderFirstAtFinishTriggerLoses", true, false, 0, 1},
-                      // Without an end here the level would wait for ever.
-                      OutcomeCase{"RiderFirstAtThisLineLoses", false, true, 0, 1}),
+    ::testing::Values(OutcomeCase{"PlayerFirstWins", 0, false, false, 1, 0},
+                      OutcomeCase{"SecondBehindARiderAtTheFinishTriggerWins", 1, true, false, 1, 0},
+                      OutcomeCase{"ThirdBehindARiderAtThisLineWins", 2, false, true, 1, 0},
+                      OutcomeCase{"FourthLoses", 3, false, false, 0, 1},
+                      OutcomeCase{"FourthBehindARiderLoses", 3, true, true, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FinishOutcomeMissing, WithoutTheOlderLevelControllerTheEndIsLoggedAndSkipped) {
