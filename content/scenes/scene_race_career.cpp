@@ -7,12 +7,14 @@
 #include <fmt/format.h>
 
 #include "bike/keyboard_controls.hpp"
+#include "content/riders/riders.hpp"
 #include "content/scenes/scene_kit.hpp"
 #include "content/scenes/scene_race.hpp"
 #include "opponents/just_stop_opponent.hpp"
 #include "progression/coint_manager.hpp"
 #include "race/finish_line.hpp"
 #include "race/game_fail.hpp"
+#include "race/pref_keys.hpp"
 #include "race/scps_manager.hpp"
 #include "race/vkt_champion_manager.hpp"
 #include "race/vkt_check_point.hpp"
@@ -51,6 +53,21 @@ std::vector<berm::Ref<berm::GameObject>> slots(berm::Runtime& rt, int count, int
                     .ref());
     }
     return out;
+}
+
+// The name on grid slot k: the player's, or the rider of that record; in a
+// championship slot 1 is the opponent drawn for the stage.
+std::string gridName(berm::Runtime& rt, const Scene& s, int k) {
+    if (k == 0)
+        return "YOU";
+    if (s.choice.kind == Kind::Championship && k == 1) {
+        const int drawn = rt.prefs().GetInt(PrefKeys::Opponent);
+        if (drawn >= 1 && drawn <= static_cast<int>(opponents().size()))
+            return opponents()[static_cast<std::size_t>(drawn - 1)].name;
+    }
+    const auto& cars = s.standings->Cars;
+    return static_cast<std::size_t>(k) < cars.size() ? cars[static_cast<std::size_t>(k)].Name
+                                                     : std::string("-");
 }
 
 } // namespace
@@ -125,11 +142,7 @@ void buildCareer(berm::Runtime& rt, Scene& s) {
             static_cast<float>(std::min(k, shown - 1)) - static_cast<float>(shown - 1) * 0.5f;
         kit::place(slot, {260, 260}, kit::Anchor::Centre, {column * 280, 10});
         kit::image(rt, "Picture", &slot.transform(), kit::sprite("grid rider"));
-        kit::text(rt, "Name", &slot.transform(),
-                  k == 0 ? std::string("YOU")
-                         : (static_cast<std::size_t>(k) < s.standings->Cars.size()
-                                ? s.standings->Cars[static_cast<std::size_t>(k)].Name
-                                : std::string("-")));
+        kit::text(rt, "Name", &slot.transform(), gridName(rt, s, k));
         grid.allplayers.push_back(slot.ref());
     }
 

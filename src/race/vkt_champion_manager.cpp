@@ -1,5 +1,7 @@
 #include "race/vkt_champion_manager.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/runtime/checked.hpp"
@@ -33,19 +35,37 @@ void VKT_ChampionManager::Start() {
         gameObject().setActive(false);
         return;
     }
+    // Every rider's own record, before the field is shortened to two.
+    SCPSManager* standings = rpsstorage.get();
+    const std::vector<Car> field = standings ? standings->Cars.records() : std::vector<Car>();
     asignPlayers();
     chalenger = rt.prefs().GetInt(PrefKeys::Opponent);
     rt.log().info(fmt::format("cHALLANGER nBR{}", chalenger));
     activeopponent();
 
-    SCPSManager* standings = rpsstorage.get();
     berm::GameObject* rival = chalenger >= 1 && berm::inRange(allplayers, chalenger)
                                   ? allplayers[static_cast<std::size_t>(chalenger)].get()
                                   : nullptr;
-    if (standings && rival && standings->Cars.size() > 1)
-        standings->Cars[1].CarTransform = rival->transform().ref();
-    else if (standings && rival)
+    if (!standings || !rival)
+        return;
+    if (standings->Cars.size() < 2) {
         rt.log().error(fmt::format("{}: the standings have no record for the challenger", kWho));
+        return;
+    }
+    // The second record becomes the challenger's: its bike, and the name and
+    // settings of the record that rider had in the full field, so that the
+    // standings, the HUD list and the results name the rider who rides.
+    Car& record = standings->Cars[1];
+    const auto own = std::find_if(field.begin(), field.end(), [rival](const Car& c) {
+        return !c.Player && c.CarTransform.get() == &rival->transform();
+    });
+    if (own != field.end())
+        record = *own;
+    else
+        rt.log().error(fmt::format("{}: no standings record rides challenger {}'s bike; the "
+                                   "record keeps the name '{}'",
+                                   kWho, chalenger, record.Name));
+    record.CarTransform = rival->transform().ref();
 }
 
 void VKT_ChampionManager::asignPlayers() {

@@ -596,6 +596,8 @@ TEST(ChampionRace, OnlyTheStagesOpponentRidesOnTheCupsTrackWithTheCupsLaps) {
         ASSERT_EQ(race.standings->Cars.size(), 2u);
         EXPECT_EQ(race.standings->Cars[0].Name, "You");
         EXPECT_EQ(race.standings->Cars[1].CarTransform.get(), &rival.transform());
+        // The record of the rider who rides carries that rider's name.
+        EXPECT_EQ(race.standings->Cars[1].Name, fmt::format("record {}", c.opponent));
         EXPECT_EQ(VKT_ChampionManager::current(), race.champ);
         EXPECT_EQ(errorsFrom(*screen.log, "VKT_ChampionManager"), c.track < 0 ? 1 : 0);
     }

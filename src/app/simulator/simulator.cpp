@@ -468,6 +468,9 @@ Json Simulation::report(const std::string& result, double wall) {
         Json j;
         j["name"] = r->name;
         j["player"] = r->player;
+        // The bike the rider's record follows: the object of the rider who rides.
+        const berm::Transform* bike = r->bike.get();
+        j["bike"] = bike ? Json(bike->gameObject().name()) : Json();
         j["place"] = ++place;
         j["laps"] = r->laps;
         j["lap_times"] = r->lapTimes;
@@ -672,9 +675,13 @@ std::string describeSimulation(const nlohmann::ordered_json& r) {
         std::string laps;
         for (const auto& l : rider.at("lap_times"))
             laps += (laps.empty() ? "" : " ") + fmt::format("{}", l.get<double>());
-        out += fmt::format("  {}. {}{}  laps {} [{}]  finished {}  eliminated {}\n",
+        const auto bike = rider.find("bike");
+        const std::string on = bike != rider.end() && bike->is_string()
+                                   ? " on " + bike->get<std::string>()
+                                   : std::string();
+        out += fmt::format("  {}. {}{}{}  laps {} [{}]  finished {}  eliminated {}\n",
                            rider.value("place", 0), rider.value("name", ""),
-                           rider.value("player", false) ? " (you)" : "", rider.value("laps", 0),
+                           rider.value("player", false) ? " (you)" : "", on, rider.value("laps", 0),
                            laps, num(rider.at("finished_at")), num(rider.at("eliminated_at")));
     }
     out += "events:\n";
