@@ -445,13 +445,20 @@ void VKT_GameManager::unlockLevels(int number) {
         return;
     const int next = number + 1; // index of the level that opens
     berm::PreferenceStore& prefs = runtime().prefs();
+    // The newest level opened is only ever raised: the mode screen compares it
+    // with its championship and league thresholds, so replaying an early level
+    // must not take back what was opened since.
+    auto raise = [&](std::string_view key) {
+        if (prefs.GetInt(key) < next)
+            prefs.SetInt(key, next);
+    };
     // Level keys are named by the level's number from 1, one more than its index.
     if (stuntMode()) {
         prefs.SetInt(PrefKeys::stuntLevelUnlock(next + 1), 1);
-        prefs.SetInt(PrefKeys::StuntLevel, next);
+        raise(PrefKeys::StuntLevel);
     } else {
         prefs.SetInt(PrefKeys::levelUnlock(next + 1), 1);
-        prefs.SetInt(PrefKeys::Level, next);
+        raise(PrefKeys::Level);
     }
 }
 

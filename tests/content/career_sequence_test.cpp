@@ -55,6 +55,37 @@ const Json* rival(const Json& report) {
     return nullptr;
 }
 
+// The mode screen opened on the save: which career buttons can be pressed.
+struct ModeUnlocks {
+    bool championship = false, league = false;
+    bool operator==(const ModeUnlocks&) const = default;
+};
+
+ModeUnlocks modeScreen(const Save& save) {
+    berm::RuntimeOptions ro;
+    ro.prefs = berm::PreferenceStore::open(save.path, nullptr);
+    berm::Runtime rt(std::move(ro));
+    auto sdk = content::prepareGame(rt);
+    EXPECT_TRUE(rt.loadSceneNow(content::scenes::kModes));
+    berm::HeadlessRunner run(rt);
+    run.frames(2);
+    auto button = [&](const char* name) {
+        berm::GameObject* o = rt.find(name);
+        berm::Button* b = o ? o->getComponent<berm::Button>() : nullptr;
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    };
+    // The racing panel holds the career buttons.
+    if (berm::Button* racing = button("RacingButton"))
+        racing->click();
+    run.frames(1);
+    auto pressable = [&](const char* name) {
+        berm::Button* b = button(name);
+        return b && b->interactable;
+    };
+    return ModeUnlocks{pressable("ChampionshipButton"), pressable("LeagueButton")};
+}
+
 } // namespace
 
 // berm simulate --mode championship --cup 1 --stage N for N = 1, 2, 3 on one
@@ -85,6 +116,34 @@ TEST(CareerSequence, EachChampionshipStageNamesTheOpponentDrawnForIt) {
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 3u) << "three different opponents across the cup";
+}
+
+// Win levels 1, 2 and 3, then level 1 again, on one save: "level" keeps its
+// highest value and the mode screen opens the same career modes as before.
+TEST(CareerSequence, ReplayingTheFirstLevelKeepsTheProgressMadeSince) {
+    Save save("replay");
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        SimulateOptions o;
+        o.mode = "curcuit";
+        o.level = level;
+        const Json report = run(o, save);
+        ASSERT_EQ(report.at("result"), "won");
+        EXPECT_EQ(save.readInt(PrefKeys::Level), level);
+    }
+    const ModeUnlocks before = modeScreen(save);
+    EXPECT_TRUE(before.championship);
+    EXPECT_TRUE(before.league);
+
+    SimulateOptions again;
+    again.mode = "curcuit";
+    again.level = 1;
+    const Json report = run(again, save);
+    ASSERT_EQ(report.at("result"), "won");
+    EXPECT_FALSE(report.at("prefs").contains("level")) << report.at("prefs");
+    EXPECT_EQ(save.readInt(PrefKeys::Level), 3);
+    EXPECT_EQ(save.readInt(PrefKeys::levelUnlock(4)), 1);
+    EXPECT_EQ(modeScreen(save), before);
 }
 
 // A championship stage's race scene: the starting grid and the standings'

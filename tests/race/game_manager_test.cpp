@@ -467,14 +467,15 @@ TEST(RaceComplete, RacingModesCreditTheLevelsCoinsAndUnlockTheNextLevel) {
          1000,
          9,
          nullptr},
-        {"replaying an earlier level lowers level",
+        // Replaying an earlier level pays again but keeps the progress made since.
+        {"replaying an earlier level keeps level",
          {.gameMode = 0, .level = 2},
          6,
          0,
          5,
          200,
          205,
-         3,
+         6,
          "levelFour"},
         {"international league",
          {.gameMode = 0, .league = true, .level = 1},
@@ -637,6 +638,29 @@ TEST(RaceComplete, UnlockTableCoversLevelsZeroToEightInBothModes) {
             for (const auto& [key, value] : entries)
                 EXPECT_EQ(key.find("level"), std::string::npos) << key;
         }
+    }
+}
+
+// Progress is only raised: winning an earlier level again keeps "level" (or
+// "S_level") at the newest level opened, which the mode screen's unlocks read.
+TEST(RaceComplete, ReplayingAnEarlierLevelNeverLowersTheProgress) {
+    struct Case {
+        bool stunt;
+        int before, number, after;
+    };
+    const Case cases[] = {
+        {false, 5, 0, 5}, {false, 5, 4, 5}, {false, 5, 6, 7}, {true, 8, 1, 8}, {true, 2, 3, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            fmt::format("{} {} after {}", c.stunt ? "stunt" : "racing", c.number, c.before));
+        Race race({.stunt = c.stunt});
+        const std::string_view progress = c.stunt ? PrefKeys::StuntLevel : PrefKeys::Level;
+        race.prefs().SetInt(progress, c.before);
+        race.gm->unlockLevels(c.number);
+        EXPECT_EQ(race.prefs().GetInt(progress), c.after);
+        const std::string opened = c.stunt ? PrefKeys::stuntLevelUnlock(c.number + 2)
+                                           : PrefKeys::levelUnlock(c.number + 2);
+        EXPECT_EQ(race.prefs().GetInt(opened), 1);
     }
 }
 
