@@ -2,9 +2,11 @@
 #include "app/prefs_command.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <fmt/format.h>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "platform/runtime/log.hpp"
 #include "platform/runtime/prefs.hpp"
@@ -47,12 +49,17 @@ std::string shown(const berm::PrefValue& value) {
     return escaped(std::get<std::string>(value));
 }
 
+// A whole number, or a finite float: "nan" and "inf" are refused, since a
+// save keeps neither.
 template <class T> std::optional<T> parseNumber(const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty())
         return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value))
+            return std::nullopt;
     return value;
 }
 
@@ -71,18 +78,29 @@ private:
 int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> words;
     std::string save;
+    bool saveGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-h" || args[i] == "--help") {
+            out << kUsage;
+            return 0;
+        }
         if (args[i] == "--save") {
             if (i + 1 >= args.size()) {
                 err << "berm prefs: --save needs a file\n" << kUsage;
                 return 2;
             }
             save = args[++i];
+            saveGiven = true;
         } else if (args[i].rfind("--save=", 0) == 0) {
             save = args[i].substr(7);
+            saveGiven = true;
         } else {
             words.push_back(args[i]);
         }
+    }
+    if (saveGiven && save.empty()) {
+        err << "berm prefs: --save needs a file name, not an empty one\n" << kUsage;
+        return 2;
     }
     const std::string command = words.empty() ? "" : words[0];
     const bool wellFormed = (command == "list" && words.size() == 1) ||
@@ -107,7 +125,7 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         } else if (type == "float") {
             auto parsed = parseNumber<float>(text);
             if (!parsed) {
-                err << "berm prefs: '" << text << "' is not a float\n" << kUsage;
+                err << "berm prefs: '" << text << "' is not a finite float\n" << kUsage;
                 return 2;
             }
             value = *parsed;
@@ -123,7 +141,10 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     log.addSink(std::make_shared<StreamSink>(err));
     auto store =
         berm::PreferenceStore::open(save.empty() ? berm::PreferenceStore::defaultPath() : save);
-    store->setLog(&log);
+    // A save held by a running game is still read as it stands; only a write
+    // is refused, below.
+    if (store->access() != berm::SaveAccess::InUse)
+        store->setLog(&log);
 
     if (command == "list") {
         for (const auto& [key, v] : store->entries())
@@ -138,6 +159,14 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
         out << shown(it->second) << '\n';
         return 0;
+    }
+    // Another process holds the save: its own copy would overwrite this value.
+    if (store->access() == berm::SaveAccess::InUse) {
+        err << "berm prefs: " << store->path() << " was not changed: it is in use by another "
+            << "Berm process"
+            << (store->holder() ? fmt::format(" (process {})", store->holder()) : "")
+            << "; set the value once that game or simulation has ended\n";
+        return 1;
     }
     const std::string& key = words[1];
     if (auto* i = std::get_if<int>(&value))

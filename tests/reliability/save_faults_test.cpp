@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -196,13 +197,19 @@ TEST(SaveFaults, ASessionOnAFullDiskLeavesTheGoodSaveUntouched) {
 }
 
 // A save the game may read but not write (its permissions, as a user who does
-// not own it). Root passes every permission check, so the session drops to an
-// unprivileged user first; without root the file itself is made read-only.
-TEST(SaveFaults, AReadOnlySaveIsReportedOnceAndLeftByteForByte) {
-    ScratchDir dir;
-    const std::string path = dir.file("save.db");
-    makeGoodSave(path);
-    const std::string before = readBytes(path);
+// not own it): the game plays with its progress, says once that it will not be
+// saved, and leaves it byte for byte. Root passes every permission check, so
+// the session drops to an unprivileged user first; without root the file
+// itself is made read-only.
+TEST(SaveFaults, AReadOnlySaveIsPlayedWithSaidOnceAndLeftByteForByte) {
+    struct Case {
+        const char* name;
+        mode_t folder; // as root; without root the folder stays the user's
+    };
+    const Case cases[] = {
+        {"in a folder the player may not write", 0755},
+        {"in a folder the player may write", 0777},
+    };
     const bool root = geteuid() == 0;
     uid_t nobody = 0;
     gid_t nogroup = 0;
@@ -212,35 +219,53 @@ TEST(SaveFaults, AReadOnlySaveIsReportedOnceAndLeftByteForByte) {
             GTEST_SKIP() << "running as root and there is no unprivileged user to test as";
         nobody = pw->pw_uid;
         nogroup = pw->pw_gid;
-        // The folder open to all, the save readable by all and writable by its owner only.
-        chmod(dir.path().c_str(), 0755);
-        chmod(path.c_str(), 0644);
-    } else {
-        chmod(path.c_str(), 0444);
-        chmod(dir.path().c_str(), 0555);
     }
-    auto report = inChild([&](Report& out) {
-        if (root && (setgid(nogroup) != 0 || setuid(nobody) != 0))
-            std::_Exit(5);
-        Captured captured;
-        auto store = PreferenceStore::open(path, &captured.log);
-        out.say("errors at open", captured.errors());
-        out.say("names the file", captured.sink->contains(path));
-        store->SetInt("LevelNumber", 7);
-        store->SetInt("level7", 1);
-        out.say("kept", store->GetInt("LevelNumber") == 7 && store->GetInt("level7") == 1);
-        out.say("saved", store->lastWriteSaved());
-    });
-    chmod(dir.path().c_str(), 0700);
-    chmod(path.c_str(), 0644);
-    EXPECT_EQ(report["errors at open"], 1) << "a read-only save is said once when it is opened";
-    EXPECT_EQ(report["names the file"], 1);
-    EXPECT_EQ(report["kept"], 1);
-    EXPECT_EQ(report["saved"], 0);
-    EXPECT_TRUE(readBytes(path) == before) << "the read-only save was changed";
-    EXPECT_TRUE(dir.setAside().empty()) << "a readable save was taken for damaged";
-    auto store = PreferenceStore::open(path);
-    expectGoodSave(*store);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string path = dir.file("save.db");
+        makeGoodSave(path);
+        const std::string before = readBytes(path);
+        if (root) {
+            // The save readable by all and writable by its owner only.
+            chmod(dir.path().c_str(), c.folder);
+            chmod(path.c_str(), 0644);
+        } else {
+            chmod(path.c_str(), 0444);
+            if (c.folder == 0755)
+                chmod(dir.path().c_str(), 0555);
+        }
+        auto report = inChild([&](Report& out) {
+            if (root && (setgid(nogroup) != 0 || setuid(nobody) != 0))
+                std::_Exit(5);
+            Captured captured;
+            auto store = PreferenceStore::open(path, &captured.log);
+            out.say("errors at open", captured.errors());
+            out.say("names the file", captured.sink->contains(path));
+            out.say("read only", store->access() == berm::SaveAccess::ReadOnly);
+            out.say("progress read",
+                    store->GetFloat("TotalScore") == 1250.0f && store->GetInt("LevelNumber") == 6 &&
+                        store->GetString("Player_Name") == "Kai" && store->GetInt("level6") == 1);
+            store->SetInt("LevelNumber", 7);
+            store->SetInt("level7", 1);
+            out.say("kept", store->GetInt("LevelNumber") == 7 && store->GetInt("level7") == 1);
+            out.say("saved", store->lastWriteSaved());
+            out.say("errors", captured.errors());
+        });
+        chmod(dir.path().c_str(), 0700);
+        chmod(path.c_str(), 0644);
+        EXPECT_EQ(report["errors at open"], 1) << "a read-only save is said once when it is opened";
+        EXPECT_EQ(report["names the file"], 1);
+        EXPECT_EQ(report["read only"], 1);
+        EXPECT_EQ(report["progress read"], 1) << "the game started from zero";
+        EXPECT_EQ(report["kept"], 1);
+        EXPECT_EQ(report["saved"], 0);
+        EXPECT_EQ(report["errors"], 1) << "said again at a write";
+        EXPECT_TRUE(readBytes(path) == before) << "the read-only save was changed";
+        EXPECT_TRUE(dir.setAside().empty()) << "a readable save was taken for damaged";
+        auto store = PreferenceStore::open(path);
+        expectGoodSave(*store);
+    }
 }
 
 // Something else overwrites the save with garbage while the game runs. The

@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -12,6 +17,8 @@
 #include <system_error>
 
 #include "platform/runtime/log.hpp"
+#include "platform/runtime/save_lock.hpp"
+#include "platform/runtime/sqlite_faults.hpp"
 
 namespace berm {
 
@@ -33,33 +40,11 @@ std::string sqliteMessage(sqlite3* db, int code) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
 }
 
-// Only these mean the file itself is bad; anything else (a full disk, no
-// permission, a busy file) leaves a good save alone.
-bool damagedFile(int code) {
-    code &= 0xff;
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-}
-
-// Faults of the machine rather than of the file: the disk, permissions, memory,
-// another process holding the file.
-bool environmentFault(int code) {
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_READONLY:
-    case SQLITE_INTERRUPT:
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PROTOCOL:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return true;
-    default:
-        return false;
-    }
-}
+// Written and rolled back when a save is opened: a save that cannot take a
+// write (a damaged index, a table changed by hand) is found before the game
+// relies on it. No key of the game starts with a control character.
+constexpr const char* kProbeKey = "\x01"
+                                  "berm write probe";
 
 // True when the file still starts with the SQLite header. (The application id
 // in the header is not checked: in WAL mode it reaches the main file only at a
@@ -125,43 +110,136 @@ std::unique_ptr<PreferenceStore> PreferenceStore::inMemory(Log* log) {
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, Log* log) {
+    namespace fs = std::filesystem;
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->log_ = log;
     store->path_ = path;
     store->wantsDisk_ = true;
-    OpenResult result = store->openFile();
-    if (result == OpenResult::Ok)
-        result = store->load();
-    if (result == OpenResult::Ok)
+    std::error_code ec;
+    if (auto folder = fs::path(path).parent_path(); !folder.empty())
+        fs::create_directories(folder, ec);
+
+    store->lock_ = std::make_unique<SaveLock>(path);
+    const SaveLock::State lock = store->lock_->state();
+    if (lock == SaveLock::State::Held) {
+        store->openHeld();
         return store;
-    store->db_.reset();
+    }
+    const long holder = store->lock_->holder();
+    const std::string why = store->lock_->error();
+    store->lock_.reset();
+    if (lock == SaveLock::State::InUse) {
+        store->readOnly_ = SaveAccess::InUse;
+        store->holder_ = holder;
+        store->readCopy();
+        store->report(fmt::format("Save file {} is in use by another Berm process{}; this run "
+                                  "plays on a copy of it and saves nothing",
+                                  path, holder ? fmt::format(" (process {})", holder) : ""));
+        return store;
+    }
+    // No lock file could be made beside the save: its folder cannot be
+    // written, so neither can the save (SQLite keeps its journal there).
+    if (fs::exists(path, ec) && store->readCopy()) {
+        store->readOnly_ = SaveAccess::ReadOnly;
+        store->report(fmt::format("Save file {} cannot be written (its folder: {}); playing with "
+                                  "its progress, which will not be saved",
+                                  path, why));
+        return store;
+    }
+    store->values_.clear();
+    store->report(fmt::format("Save file {} could not be opened ({}); progress is kept for this "
+                              "run only",
+                              path, why));
+    return store;
+}
+
+// The save, held for writing: opened and checked, or recovered into a fresh
+// save, or read for the run when the machine will not let it be written.
+void PreferenceStore::openHeld() {
+    std::error_code ec;
+    if (std::filesystem::exists(path_, ec) && ::access(path_.c_str(), W_OK) != 0) {
+        const std::string why = std::strerror(errno);
+        if (readCopy()) {
+            readOnly_ = SaveAccess::ReadOnly;
+            report(fmt::format("Save file {} is read-only ({}); playing with its progress, which "
+                               "will not be saved",
+                               path_, why));
+            return;
+        }
+    }
+    OpenResult result = openFile();
+    if (result == OpenResult::Ok)
+        result = load();
+    if (result == OpenResult::Ok)
+        return;
+    if (result == OpenResult::Unusable && ours_ && values_.empty()) {
+        // What can still be read of the game's own save goes into the fresh one.
+        const std::string reason = failure_;
+        load();
+        failure_ = reason;
+    }
+    db_.reset();
     if (result == OpenResult::CannotOpen) {
-        // The file may be a good save on a full disk or a busy device: leave it be.
-        store->values_.clear();
-        store->report(LogLevel::Error, fmt::format("Save file {} could not be opened ({}); "
-                                                   "progress is kept for this run only",
-                                                   path, store->failure_));
-        return store;
+        // The file may be a good save on a full disk or a busy device: leave it
+        // be, and play with what it holds.
+        values_.clear();
+        readCopy();
+        report(fmt::format("Save file {} could not be opened ({}); progress is kept for this run "
+                           "only",
+                           path_, failure_));
+        return;
     }
     // A damaged save of ours keeps what could still be read; another
     // program's database gave nothing (it is never read).
-    auto salvaged = std::move(store->values_);
-    store->values_.clear();
-    if (!store->moveAside(store->failure_)) {
-        store->values_ = std::move(salvaged);
-        return store;
+    auto salvaged = std::move(values_);
+    values_.clear();
+    if (!moveAside(failure_)) {
+        values_ = std::move(salvaged);
+        return;
     }
-    if (store->openFile() != OpenResult::Ok || store->load() != OpenResult::Ok) {
-        store->report(LogLevel::Error, fmt::format("Save file {} could not be created ({}); "
-                                                   "progress is kept for this run only",
-                                                   path, store->failure_));
-        store->db_.reset();
-        store->values_ = std::move(salvaged);
-        return store;
+    ours_ = false;
+    if (openFile() != OpenResult::Ok || load() != OpenResult::Ok) {
+        report(fmt::format("Save file {} could not be created ({}); progress is kept for this run "
+                           "only",
+                           path_, failure_));
+        db_.reset();
+        values_ = std::move(salvaged);
+        return;
     }
-    store->values_ = std::move(salvaged);
-    store->writeAll();
-    return store;
+    values_ = std::move(salvaged);
+    writeAll();
+}
+
+// Reads the save without writing anything, for a run that may not write it:
+// through SQLite's shared journal index when it can be used, else the main
+// file as it stands. False when no save of this game could be read.
+bool PreferenceStore::readCopy() {
+    const std::string uris[] = {path_, sqlite_faults::immutableUri(path_)};
+    const int flags[] = {SQLITE_OPEN_READONLY, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        values_.clear();
+        db_ = std::make_unique<Db>();
+        bool read = sqlite3_open_v2(uris[attempt].c_str(), &db_->handle, flags[attempt], nullptr) ==
+                    SQLITE_OK;
+        if (read) {
+            sqlite3_stmt* check = nullptr;
+            read = sqlite3_prepare_v2(db_->handle,
+                                      "SELECT (SELECT application_id FROM pragma_application_id),"
+                                      " (SELECT count(*) FROM sqlite_schema WHERE name = 'prefs')",
+                                      -1, &check, nullptr) == SQLITE_OK &&
+                   sqlite3_step(check) == SQLITE_ROW &&
+                   sqlite3_column_int(check, 0) == kApplicationId &&
+                   sqlite3_column_int(check, 1) == 1;
+            sqlite3_finalize(check);
+        }
+        const std::string failure = failure_;
+        read = read && load() == OpenResult::Ok;
+        failure_ = failure;
+        db_.reset();
+        if (read)
+            return true;
+    }
+    return !values_.empty();
 }
 
 std::string PreferenceStore::defaultPath() {
@@ -174,14 +252,16 @@ std::string PreferenceStore::defaultPath() {
     return "save.db";
 }
 
-// Opens or creates the file and checks that it is a save of this game; on a
-// failure `failure_` says why.
-PreferenceStore::OpenResult PreferenceStore::openFile() {
-    std::error_code ec;
-    auto folder = std::filesystem::path(path_).parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder, ec);
+// Whose fault a failed call was: the file's (it is moved aside) or the
+// machine's (the file is left alone); `what` says what failed.
+PreferenceStore::OpenResult PreferenceStore::classify(int code, std::string what) {
+    failure_ = std::move(what);
+    return sqlite_faults::fileAtFault(code) ? OpenResult::Unusable : OpenResult::CannotOpen;
+}
 
+// Opens or creates the file and checks that it is a save of this game that
+// takes writes; on a failure `failure_` says why.
+PreferenceStore::OpenResult PreferenceStore::openFile() {
     db_ = std::make_unique<Db>();
     int rc = sqlite3_open_v2(path_.c_str(), &db_->handle,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -190,6 +270,7 @@ PreferenceStore::OpenResult PreferenceStore::openFile() {
         failure_ = sqliteMessage(db_->handle, rc);
         return OpenResult::CannotOpen;
     }
+    sqlite3_extended_result_codes(db_->handle, 1);
     sqlite3_busy_timeout(db_->handle, 2000);
 
     std::string error;
@@ -207,70 +288,74 @@ PreferenceStore::OpenResult PreferenceStore::openFile() {
         const int code = sqlite3_extended_errcode(db_->handle);
         error = sqliteMessage(db_->handle, rc);
         sqlite3_finalize(check);
-        // A schema that cannot be read for any reason but the machine's (a
-        // damaged page, a header of an unsupported format) is the file's fault.
-        if (environmentFault(code) || environmentFault(rc)) {
-            failure_ = error;
-            return OpenResult::CannotOpen;
-        }
-        failure_ = "not a database: " + error;
-        return OpenResult::Unusable;
+        return classify(code, "its schema cannot be read: " + error);
     }
-    int appId = sqlite3_column_int(check, 0);
-    int objects = sqlite3_column_int(check, 1);
-    int prefsTables = sqlite3_column_int(check, 2);
+    const int appId = sqlite3_column_int(check, 0);
+    const int objects = sqlite3_column_int(check, 1);
+    const int prefsTables = sqlite3_column_int(check, 2);
     sqlite3_finalize(check);
 
-    bool fresh = objects == 0;
+    const bool fresh = objects == 0;
     if (!fresh && (appId != kApplicationId || prefsTables != 1)) {
         failure_ = "a database of another program";
         return OpenResult::Unusable;
     }
+    ours_ = !fresh;
     std::error_code sizeError;
     const bool existing = std::filesystem::file_size(path_, sizeError) > 0 && !sizeError;
     if (existing) {
         // A save whose pages are damaged can read fine and fail every write;
         // checked before anything is written to the file.
-        sqlite3_stmt* quick = nullptr;
+        sqlite3_stmt* integrity = nullptr;
         std::string verdict;
-        if (sqlite3_prepare_v2(db_->handle, "PRAGMA quick_check", -1, &quick, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(quick) == SQLITE_ROW && sqlite3_column_text(quick, 0))
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(quick, 0));
+        rc = sqlite3_prepare_v2(db_->handle, "PRAGMA integrity_check(1)", -1, &integrity, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(integrity)) == SQLITE_ROW &&
+            sqlite3_column_text(integrity, 0))
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(integrity, 0));
         const int code = sqlite3_extended_errcode(db_->handle);
-        sqlite3_finalize(quick);
+        sqlite3_finalize(integrity);
+        if (verdict.empty())
+            return classify(code, "damaged: " + sqliteMessage(db_->handle, code));
         if (verdict != "ok") {
-            failure_ = "damaged: " + (verdict.empty() ? sqliteMessage(db_->handle, code) : verdict);
-            if (verdict.empty() && !damagedFile(code))
-                return OpenResult::CannotOpen;
-            // What can still be read of our own save is kept for the fresh one.
-            const std::string reason = failure_;
-            if (!fresh)
-                load();
-            failure_ = reason;
+            failure_ = "damaged: " + verdict;
             return OpenResult::Unusable;
         }
     }
-    if (!db_->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error)) {
-        failure_ = "cannot set up the journal: " + error;
-        return damagedFile(sqlite3_extended_errcode(db_->handle)) ? OpenResult::Unusable
-                                                                  : OpenResult::CannotOpen;
-    }
     if (fresh) {
-        auto setup = fmt::format("PRAGMA application_id = {}; {}", kApplicationId, kSchema);
-        if (!db_->exec(setup.c_str(), error)) {
-            // A fresh file we cannot set up cannot take writes either; one
-            // that only looked empty is damaged.
-            failure_ = error;
-            return damagedFile(sqlite3_extended_errcode(db_->handle)) ? OpenResult::Unusable
-                                                                      : OpenResult::CannotOpen;
-        }
+        auto setup = fmt::format("PRAGMA journal_mode = WAL; PRAGMA application_id = {}; {}",
+                                 kApplicationId, kSchema);
+        // A fresh file we cannot set up cannot take writes either; one that
+        // only looked empty is damaged.
+        if (!db_->exec(setup.c_str(), error))
+            return classify(sqlite3_extended_errcode(db_->handle), error);
     }
     rc = sqlite3_prepare_v2(db_->handle, kUpsert, -1, &db_->upsert, nullptr);
-    if (rc != SQLITE_OK) {
-        failure_ = "unexpected table layout: " + sqliteMessage(db_->handle, rc);
-        return OpenResult::Unusable;
-    }
+    if (rc != SQLITE_OK)
+        return classify(sqlite3_extended_errcode(db_->handle),
+                        "unexpected table layout: " + sqliteMessage(db_->handle, rc));
+    // Before the journal is switched, which rewrites the header: a save found
+    // unusable here is set aside exactly as it was.
+    if (OpenResult probe = probeWrite(); probe != OpenResult::Ok)
+        return probe;
+    if (!db_->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error))
+        return classify(sqlite3_extended_errcode(db_->handle),
+                        "cannot set up the journal: " + error);
+    return OpenResult::Ok;
+}
+
+// One write, rolled back: a save that reads fine but refuses every write (a
+// damaged index, an extra NOT NULL column) is damaged; a full disk or a busy
+// file is the machine's.
+PreferenceStore::OpenResult PreferenceStore::probeWrite() {
+    std::string error;
+    if (!db_->exec("BEGIN IMMEDIATE", error))
+        return classify(sqlite3_extended_errcode(db_->handle), "cannot take writes: " + error);
+    const int rc = persist(kProbeKey, PrefValue(0));
+    const int code = sqlite3_extended_errcode(db_->handle);
+    const std::string message = sqliteMessage(db_->handle, rc);
+    db_->exec("ROLLBACK", error);
+    if (rc != SQLITE_DONE)
+        return classify(code, "cannot take writes: " + message);
     return OpenResult::Ok;
 }
 
@@ -278,10 +363,9 @@ PreferenceStore::OpenResult PreferenceStore::load() {
     sqlite3_stmt* rows = nullptr;
     int rc =
         sqlite3_prepare_v2(db_->handle, "SELECT key, type, value FROM prefs", -1, &rows, nullptr);
-    if (rc != SQLITE_OK) {
-        failure_ = "unexpected table layout: " + sqliteMessage(db_->handle, rc);
-        return OpenResult::Unusable;
-    }
+    if (rc != SQLITE_OK)
+        return classify(sqlite3_extended_errcode(db_->handle),
+                        "unexpected table layout: " + sqliteMessage(db_->handle, rc));
     while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
         auto text = [&](int column) {
             const unsigned char* v = sqlite3_column_text(rows, column);
@@ -300,10 +384,8 @@ PreferenceStore::OpenResult PreferenceStore::load() {
     }
     const int code = sqlite3_extended_errcode(db_->handle);
     sqlite3_finalize(rows);
-    if (rc != SQLITE_DONE) {
-        failure_ = "damaged: " + sqliteMessage(db_->handle, rc);
-        return damagedFile(code) ? OpenResult::Unusable : OpenResult::CannotOpen;
-    }
+    if (rc != SQLITE_DONE)
+        return classify(code, "damaged: " + sqliteMessage(db_->handle, rc));
     return OpenResult::Ok;
 }
 
@@ -315,8 +397,7 @@ bool PreferenceStore::moveAside(const std::string& reason) {
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        report(LogLevel::Error,
-               fmt::format("Save file {} is unusable ({}) and could not be moved aside ({}); "
+        report(fmt::format("Save file {} is unusable ({}) and could not be moved aside ({}); "
                            "progress is kept for this run only",
                            path_, reason, ec.message()));
         return false;
@@ -326,8 +407,7 @@ bool PreferenceStore::moveAside(const std::string& reason) {
         if (fs::exists(path_ + suffix))
             fs::rename(path_ + suffix, aside + suffix, ec);
     }
-    report(LogLevel::Error,
-           fmt::format("Save file {} is unusable ({}); moved it to {} and started a fresh save",
+    report(fmt::format("Save file {} is unusable ({}); moved it to {} and started a fresh save",
                        path_, reason, aside));
     return true;
 }
@@ -368,6 +448,13 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 void PreferenceStore::write(std::string_view key, PrefValue value) {
+    if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+        // SQLite would keep it as NULL, read back as 0: memory and file would differ.
+        lastWriteSaved_ = false;
+        say(LogLevel::Error,
+            fmt::format("Preference \"{}\" not changed: {} is not a finite number", key, *f));
+        return;
+    }
     auto it = values_.find(key);
     if (it == values_.end())
         it = values_.emplace(std::string(key), value).first;
@@ -375,22 +462,31 @@ void PreferenceStore::write(std::string_view key, PrefValue value) {
         it->second = value;
     if (!wantsDisk_)
         return;
+    if (readOnly_ != SaveAccess::Writable) {
+        // Said once when the save was opened.
+        lastWriteSaved_ = false;
+        unsaved_.emplace(key);
+        return;
+    }
     if (!db_) {
         lastWriteSaved_ = false;
-        report(LogLevel::Error, fmt::format("Could not save preference \"{}\": save file {} is "
-                                            "not open; the value is kept for this run only",
-                                            key, path_));
+        unsaved_.emplace(key);
+        report(fmt::format("Could not save preference \"{}\": save file {} is not open; the "
+                           "value is kept for this run only",
+                           key, path_));
         return;
     }
     int rc = persist(key, value);
     lastWriteSaved_ = rc == SQLITE_DONE;
     if (!lastWriteSaved_) {
-        report(LogLevel::Error,
-               fmt::format("Could not save preference \"{}\" to {} ({}); the value is kept for "
+        unsaved_.emplace(key);
+        report(fmt::format("Could not save preference \"{}\" to {} ({}); the value is kept for "
                            "this run only",
                            key, path_, sqliteMessage(db_->handle, rc)));
         return;
     }
+    if (auto u = unsaved_.find(key); u != unsaved_.end())
+        unsaved_.erase(u);
     if (!headerIsSqlite(path_))
         recoverOverwrittenFile();
 }
@@ -424,13 +520,17 @@ void PreferenceStore::writeAll() {
     for (const auto& [key, value] : values_)
         if ((rc = persist(key, value)) != SQLITE_DONE)
             break;
-    if (rc == SQLITE_DONE && db_->exec("COMMIT", error))
+    if (rc == SQLITE_DONE && db_->exec("COMMIT", error)) {
+        unsaved_.clear();
         return;
+    }
     db_->exec("ROLLBACK", error);
     lastWriteSaved_ = false;
-    report(LogLevel::Error, fmt::format("Could not save progress to the fresh save {} ({}); it is "
-                                        "kept for this run only",
-                                        path_, sqliteMessage(db_->handle, rc)));
+    for (const auto& entry : values_)
+        unsaved_.insert(entry.first);
+    report(fmt::format("Could not save progress to the fresh save {} ({}); it is kept for this "
+                       "run only",
+                       path_, sqliteMessage(db_->handle, rc)));
 }
 
 // Something replaced the save while the game ran. SQLite must not checkpoint
@@ -447,11 +547,26 @@ void PreferenceStore::recoverOverwrittenFile() {
     writeAll();
 }
 
-void PreferenceStore::report(LogLevel level, std::string text) {
+SaveAccess PreferenceStore::access() const {
+    if (!wantsDisk_)
+        return SaveAccess::Memory;
+    if (readOnly_ != SaveAccess::Writable)
+        return readOnly_;
+    return db_ ? SaveAccess::Writable : SaveAccess::Unavailable;
+}
+
+void PreferenceStore::say(LogLevel level, std::string text) {
     if (log_)
         log_->write(level, text);
     else
         pendingLines_.emplace_back(level, std::move(text));
+}
+
+// A problem with the save: logged every time, listed once.
+void PreferenceStore::report(std::string text) {
+    if (std::find(problems_.begin(), problems_.end(), text) == problems_.end())
+        problems_.push_back(text);
+    say(LogLevel::Error, std::move(text));
 }
 
 void PreferenceStore::setLog(Log* log) {
