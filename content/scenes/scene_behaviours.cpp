@@ -39,4 +39,20 @@ void RaceStartSignal::releaseSteering() {
     mover::isrunning = true;
 }
 
+void PauseKey::Update() {
+    if (!runtime().input().GetKeyDown(kKey))
+        return;
+    const berm::GameObject* paused = pausePanel.get();
+    if (paused && paused->activeInHierarchy()) {
+        if (berm::Button* resume = resumeButton.get())
+            resume->click();
+        return;
+    }
+    for (const auto& blocker : blockers)
+        if (const berm::GameObject* b = blocker.get(); b && b->activeInHierarchy())
+            return;
+    if (berm::Button* pause = pauseButton.get())
+        pause->click(); // only while it can be pressed: the controls are on screen
+}
+
 } // namespace content

@@ -1,8 +1,11 @@
 #pragma once
-// Small behaviours of the content itself: the close buttons of simple panels
-// and the race start's release of the computer riders (what an intro shot's
-// animation events do).
+// Small behaviours of the content itself: the close buttons of simple panels,
+// the race start's release of the computer riders (what an intro shot's
+// animation events do) and the pause key of races and missions.
+#include <vector>
+
 #include "platform/runtime/object.hpp"
+#include "platform/runtime/ui.hpp"
 
 namespace content {
 
@@ -31,6 +34,22 @@ public:
 
 private:
     bool released_ = false;
+};
+
+// The pause key of a race or mission: escape (a game controller's Start comes
+// as escape too) presses the scene's pause button, and while the pause panel
+// shows, its resume button. While one of `blockers` shows (the starting grid,
+// a result, a loading screen) the key does nothing: the race is not under way.
+class PauseKey : public berm::Behaviour {
+public:
+    static constexpr const char* kKey = "escape";
+
+    berm::Ref<berm::Button> pauseButton;
+    berm::Ref<berm::Button> resumeButton;
+    berm::Ref<berm::GameObject> pausePanel;
+    std::vector<berm::Ref<berm::GameObject>> blockers;
+
+    void Update() override;
 };
 
 } // namespace content

@@ -3,9 +3,13 @@
 // clock; the mission screens (typed objective, pause, level-up and level-fail
 // panels, notifications, countdown, rivals and score counters); and the
 // first-run help pages.
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "content/riders/riders.hpp"
+#include "content/scenes/scene_behaviours.hpp"
 #include "content/scenes/scene_builders.hpp"
 #include "content/scenes/scene_kit.hpp"
 #include "content/scenes/scene_mission_parts.hpp"
@@ -39,10 +43,34 @@ void board(berm::Runtime& rt, berm::Transform* parent, const std::string& prefix
             kit::text(rt, fmt::format("{}{}", prefix, k + 1), parent, "-").ref<berm::Text>());
 }
 
+// The level clock of a timed objective (a solo run's stars go by the time
+// left), on the HUD; it gives way to the mission countdown when that shows.
+class LevelClockText : public berm::Behaviour {
+public:
+    berm::Ref<berm::Text> text;
+    berm::Ref<berm::GameObject> countdownPanel;
+
+    void Update() override {
+        berm::Text* t = text.get();
+        if (!t)
+            return;
+        if (const berm::GameObject* c = countdownPanel.get(); c && c->activeInHierarchy()) {
+            t->text.clear();
+            return;
+        }
+        const float left = TimeManager::maxTime;
+        const int seconds = std::isfinite(left) && left > 0
+                                ? static_cast<int>(std::ceil(std::min(left, 5999.f)))
+                                : 0;
+        t->text = fmt::format("TIME LEFT {}:{:02}", seconds / 60, seconds % 60);
+    }
+};
+
 struct Wiring {
     GameManager* game = nullptr;
     GamePlayUIController* ui = nullptr;
     TypeWritter* typewriter = nullptr;
+    PauseKey* pauseKey = nullptr;
 };
 
 void buildHud(berm::Runtime& rt, Level& l, Wiring& w) {
@@ -58,6 +86,14 @@ void buildHud(berm::Runtime& rt, Level& l, Wiring& w) {
     auto& timer = kit::object(rt, "Timer").addComponent<Timer>();
     timer._TimerLabel = timerLabel.ref<berm::Text>();
     timer.TimerPanel = timerPanel.ref();
+    if (l.mode == SoloRun) {
+        berm::Text& clock = kit::text(rt, "LevelClockText", hud);
+        clock.fontSize = 32;
+        kit::place(clock, {320, 56}, kit::Anchor::Top, {0, 22});
+        auto& shown = clock.gameObject().addComponent<LevelClockText>();
+        shown.text = clock.ref<berm::Text>();
+        shown.countdownPanel = timerPanel.ref();
+    }
 
     auto& counter = kit::object(rt, "EnemyCounter").addComponent<EnemyCounter>();
     counter.TotalEnemies = static_cast<int>(l.rivals.size());
@@ -94,6 +130,8 @@ void buildHud(berm::Runtime& rt, Level& l, Wiring& w) {
     berm::Button& pause = kit::button(rt, "PauseButton", hud, ui, "PauseBtnClick");
     kit::place(pause, {160, 60}, kit::Anchor::BottomRight, {24, 24});
     kit::bind(pause, *w.game, "pauseGame");
+    w.pauseKey = &kit::object(rt, "PauseKey").addComponent<PauseKey>();
+    w.pauseKey->pauseButton = pause.ref<berm::Button>();
 }
 
 void buildStartPanels(berm::Runtime& rt, Level& l, Wiring& w) {
@@ -141,15 +179,20 @@ void buildEndPanels(berm::Runtime& rt, Level& l, Wiring& w) {
     GameManager& gm = *w.game;
     GamePlayUIController& ui = *w.ui;
 
+    // Over the help pages, the objective and the starting grid: the mission can
+    // be paused, and left, from its first moment.
     berm::GameObject& pause = kit::panel(rt, "PausePanel", l.canvas);
     kit::backdrop(pause);
     kit::text(rt, "PauseTitle", &pause.transform(), "PAUSED");
-    kit::bind(kit::button(rt, "ResumeButton", &pause.transform(), ui, "ResumeBtnClick"), gm,
-              "resumeGame");
+    berm::Button& resume =
+        kit::button(rt, "ResumeButton", &pause.transform(), ui, "ResumeBtnClick");
+    kit::bind(resume, gm, "resumeGame");
     kit::button(rt, "PauseRestartButton", &pause.transform(), ui, "ReplayBtnClick");
     kit::button(rt, "PauseHomeButton", &pause.transform(), ui, "HomeBtClick");
     ui.PausePanel = pause.ref();
     gm.pauseMenu = pause.ref();
+    w.pauseKey->resumeButton = resume.ref<berm::Button>();
+    w.pauseKey->pausePanel = pause.ref();
 
     // ---- the level controller's end: results, reward, fail boards ----
     berm::GameObject& complete = kit::panel(rt, "LevelCompletePanel", l.canvas);
@@ -315,8 +358,8 @@ void buildScreens(berm::Runtime& rt, Level& l) {
 
     buildHud(rt, l, w);
     buildStartPanels(rt, l, w);
-    buildEndPanels(rt, l, w);
     buildTutorial(rt, l);
+    buildEndPanels(rt, l, w);
 
     // The loading objects, over everything else: back to the mission menu (the
     // level list after a won level), this level again, the next level.
@@ -331,6 +374,10 @@ void buildScreens(berm::Runtime& rt, Level& l) {
     gm.LoadinNextlevel = nextLoading.ref();
     w.ui->LoadingPanelBack = menuLoading.ref();
     w.ui->LoadingPanelCurrent = restartLoading.ref();
+    // After the end there is no mission to pause.
+    w.pauseKey->blockers = {gm.levelCompleteMenu,   gm.levelFailedMenu, w.ui->levelUpPanel,
+                            w.ui->levelFailedPanel, menuLoading.ref(),  restartLoading.ref(),
+                            nextLoading.ref()};
 }
 
 } // namespace content::mission

@@ -248,8 +248,9 @@ void buildController(berm::Runtime& rt, Scene& s) {
     berm::GameObject& controls = kit::panel(rt, "PlayerControls", c, true);
     s.playerControls = &controls;
     g.playercontrols = controls.ref();
-    kit::place(kit::button(rt, "PauseButton", &controls.transform(), g, "pauseGame"), {150, 60},
-               kit::Anchor::TopRight, {24, 20});
+    berm::Button& pauseButton =
+        kit::button(rt, "PauseButton", &controls.transform(), g, "pauseGame");
+    kit::place(pauseButton, {150, 60}, kit::Anchor::TopRight, {24, 20});
     s.resetButton->transform().setParent(&controls.transform());
     kit::place(*s.resetButton, {200, 70}, kit::Anchor::BottomLeft, {24, 24});
     kit::buttonFace(*s.resetButton);
@@ -286,9 +287,13 @@ void buildController(berm::Runtime& rt, Scene& s) {
     berm::GameObject& pause = kit::panel(rt, "PausePanel", c);
     kit::backdrop(pause);
     kit::text(rt, "PauseTitle", &pause.transform(), "PAUSED");
-    kit::button(rt, "ResumeButton", &pause.transform(), g, "resumeGame");
+    berm::Button& resume = kit::button(rt, "ResumeButton", &pause.transform(), g, "resumeGame");
     exits(rt, &pause.transform(), g, "Pause");
     g.pauseMenu = pause.ref();
+    auto& key = kit::object(rt, "PauseKey").addComponent<PauseKey>();
+    key.pauseButton = pauseButton.ref<berm::Button>();
+    key.resumeButton = resume.ref<berm::Button>();
+    key.pausePanel = pause.ref();
 
     // Results board: places 1 to 4 with rider and bike names; also the stunt reward.
     berm::GameObject& results = kit::panel(rt, "LevelCompletePanel", c);
@@ -346,6 +351,11 @@ void buildController(berm::Runtime& rt, Scene& s) {
     kit::button(rt, "NextStageButton", &champ.transform(), g, "nextStage");
     kit::button(rt, "ChampionshipHomeButton", &champ.transform(), g, "backToMain");
     g.Championmenu = champ.ref();
+    // Before the start and after the end there is no race to pause.
+    key.blockers = {
+        grid.ref(),           results.ref(),      failed.ref(),          timesUp.ref(),
+        champ.ref(),          g.BackToMainLoadig, g.LoadingPanelRESTART, g.LoadinNextlevel,
+        g.championshiploading};
 
     // The star rating effect, drawn by its own camera.
     berm::GameObject& vfx = kit::object(rt, "VfxCamera", nullptr, false);

@@ -132,11 +132,35 @@ bool GameHost::step(double realDelta) {
         return false;
     draw(realDelta);
     sound_.update(*runtime_);
-    if (options_.adaptDetail && governor_.record(realDelta))
-        runtime_->log().warning(
-            "window: frames are slow (" + std::to_string(static_cast<int>(governor_.averageFps())) +
-            " per second); detail lowered to " + std::to_string(governor_.cap()));
+    if (options_.adaptDetail)
+        adaptDetail(realDelta);
     return true;
+}
+
+void GameHost::adaptDetail(double realDelta) {
+    governor_.choose(runtime_->app().qualityLevel);
+    // A scene switched in (another one, or the same one again) builds its
+    // objects and paints its pictures: those frames say nothing about drawing.
+    const int scene = runtime_->activeSceneIndex();
+    const double sinceLoad = runtime_->time().timeSinceLevelLoad();
+    if (scene != lastScene_ || sinceLoad < lastSinceLoad_)
+        governor_.sceneLoading();
+    lastScene_ = scene;
+    lastSinceLoad_ = sinceLoad;
+    const auto fps = [this] { return std::to_string(static_cast<int>(governor_.averageFps())); };
+    switch (governor_.record(realDelta)) {
+    case DetailGovernor::Change::Lowered:
+        runtime_->log().warning("window: frames are slow (" + fps() +
+                                " per second); detail lowered to " +
+                                std::to_string(governor_.cap()));
+        break;
+    case DetailGovernor::Change::Raised:
+        runtime_->log().info("window: frames are quick again (" + fps() +
+                             " per second); detail raised to " + std::to_string(governor_.cap()));
+        break;
+    case DetailGovernor::Change::None:
+        break;
+    }
 }
 
 void GameHost::draw(double realDelta) {

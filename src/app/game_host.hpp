@@ -58,6 +58,8 @@ public:
 private:
     void pumpEvents();
     void draw(double realDelta);
+    // Lets the detail governor see the frame, and the scene loads to leave out.
+    void adaptDetail(double realDelta);
 
     HostOptions options_;
     std::unique_ptr<berm::Runtime> runtime_;
@@ -71,6 +73,8 @@ private:
     SoundPlayer sound_;
     InputFeed input_;
     DetailGovernor governor_;
+    int lastScene_ = -1;
+    double lastSinceLoad_ = 0;
     bool closing_ = false;
     double realTime_ = 0;
 };

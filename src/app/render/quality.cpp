@@ -15,20 +15,67 @@ DetailSettings detailFor(int level) {
     }
 }
 
-bool DetailGovernor::record(double realDelta) {
-    if (!(realDelta > 0) || realDelta > 1)
-        return false; // a stall (loading, a dragged window) says nothing about drawing
-    sum_ += realDelta;
-    if (++count_ < kWindow)
-        return false;
-    average_ = sum_ / count_;
+void DetailGovernor::restartWindow() {
     sum_ = 0;
     count_ = 0;
-    if (average_ > kSlowFrame && cap_ > 0) {
-        --cap_;
-        return true;
+}
+
+void DetailGovernor::choose(int level) {
+    level = std::clamp(level, 0, 2);
+    if (level == chosen_)
+        return;
+    chosen_ = level;
+    cap_ = level;
+    restartWindow();
+    quickWindows_ = 0;
+    quickNeeded_ = kQuickWindowsToRaise;
+    sinceRaise_ = -1;
+}
+
+void DetailGovernor::sceneLoading() {
+    restartWindow();
+    quickWindows_ = 0;
+    settle_ = kSettleSeconds;
+}
+
+DetailGovernor::Change DetailGovernor::record(double realDelta) {
+    if (!(realDelta > 0) || realDelta > kStall) {
+        restartWindow(); // a stall says nothing about drawing, nor do its neighbours
+        return Change::None;
     }
-    return false;
+    if (settle_ > 0) {
+        settle_ -= realDelta;
+        return Change::None;
+    }
+    sum_ += realDelta;
+    if (++count_ < kWindow)
+        return Change::None;
+    average_ = sum_ / count_;
+    restartWindow();
+    if (sinceRaise_ >= 0)
+        ++sinceRaise_;
+
+    if (average_ > kSlowFrame) {
+        quickWindows_ = 0;
+        if (cap_ == 0)
+            return Change::None;
+        // A raise that did not hold for two windows waits longer before the next.
+        if (sinceRaise_ >= 0 && sinceRaise_ <= 2)
+            quickNeeded_ = std::min(quickNeeded_ * 2, kMostQuickWindowsToRaise);
+        sinceRaise_ = -1;
+        --cap_;
+        return Change::Lowered;
+    }
+    if (average_ < kQuickFrame && cap_ < chosen_) {
+        if (++quickWindows_ < quickNeeded_)
+            return Change::None;
+        quickWindows_ = 0;
+        ++cap_;
+        sinceRaise_ = 0;
+        return Change::Raised;
+    }
+    quickWindows_ = 0;
+    return Change::None;
 }
 
 int DetailGovernor::levelFor(int chosen) const {
