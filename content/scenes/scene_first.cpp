@@ -17,6 +17,7 @@
 #include "content/scenes/scene_builders.hpp"
 #include "content/scenes/scene_kit.hpp"
 #include "content/tracks/track_data.hpp"
+#include "platform/sdk/environment.hpp"
 #include "screens/setting_controller.hpp"
 
 namespace content {
@@ -45,11 +46,18 @@ void buildAds(berm::Runtime& rt) {
     // menu is loaded once, by one owner.
     ads.MenuSceneName = scenes::kSplash;
     ads.settings = settings.ref<Morvane::AdSettings>();
-    if (auto file = Morvane::loadAdSettingsFile(adSettingsPath(), rt.log()))
+    Morvane::FullScreenCapValues cap; // the networks' defaults, also without the file
+    if (auto file = Morvane::loadAdSettingsFile(adSettingsPath(), rt.log())) {
         ads.applySettingsFile(*file);
-    else
+        cap = file->fullScreenCap;
+    } else {
         rt.log().error("Boot: the ad settings file could not be read; the built-in ad "
                        "settings are used");
+    }
+    // The networks cap full-screen ads as the settings file says.
+    if (berm::sdk::SdkEnvironment* sdk = berm::sdk::SdkEnvironment::current();
+        sdk && &sdk->runtime() == &rt)
+        sdk->options().fullScreenCap = {cap.minSecondsBetween, cap.quietSecondsAtStart};
 
     berm::GameObject& admobObject = rt.createObject("AdmobHandler", &root.transform());
     auto& admob = admobObject.addComponent<Morvane::AdmobHandler>();

@@ -79,6 +79,24 @@ std::vector<AdNetworkSequence> readSequences(const json& doc, const std::string&
     return out;
 }
 
+// An optional number of seconds: absent keeps `fallback`; present, a number from
+// 0 to a day.
+double readSeconds(const json& doc, const std::string& field, double fallback) {
+    if (!doc.contains(field))
+        return fallback;
+    const json& v = doc.at(field);
+    if (!v.is_number())
+        throw Fault{field, "expected a number of seconds"};
+    const double seconds = v.get<double>();
+    constexpr double kDay = 24 * 60 * 60;
+    if (!(seconds >= 0 && seconds <= kDay))
+        throw Fault{field, fmt::format("{} is not from 0 to {} seconds", v.dump(), kDay)};
+    return seconds;
+}
+
+constexpr const char* kCapBetween = "fullScreenAdMinSecondsBetween";
+constexpr const char* kCapAtStart = "fullScreenAdQuietSecondsAtStart";
+
 AdSettingsFile readDocument(const json& doc) {
     if (!doc.is_object())
         throw Fault{"(top level)", "expected an object"};
@@ -133,8 +151,11 @@ AdSettingsFile readDocument(const json& doc) {
     for (const auto& name : known)
         if (!doc.contains(name))
             throw Fault{name, "missing"};
+    // The frequency cap may be left out: the networks' defaults apply.
+    const std::vector<std::string> optional = {kCapBetween, kCapAtStart};
     for (const auto& [key, value] : doc.items())
-        if (std::find(known.begin(), known.end(), key) == known.end())
+        if (std::find(known.begin(), known.end(), key) == known.end() &&
+            std::find(optional.begin(), optional.end(), key) == optional.end())
             throw Fault{key, "unknown field"};
 
     for (auto& [name, member] : positions)
@@ -151,6 +172,9 @@ AdSettingsFile readDocument(const json& doc) {
     file.manager.isTestAds = test.get<bool>();
     file.manager.interstitialAdSequences = readSequences(doc, "interstitialAdSequences");
     file.manager.rewardedAdSequences = readSequences(doc, "rewardedAdSequences");
+    FullScreenCapValues& cap = file.fullScreenCap;
+    cap.minSecondsBetween = readSeconds(doc, kCapBetween, cap.minSecondsBetween);
+    cap.quietSecondsAtStart = readSeconds(doc, kCapAtStart, cap.quietSecondsAtStart);
     return file;
 }
 

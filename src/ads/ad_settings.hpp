@@ -48,9 +48,18 @@ struct AdManagerValues {
     std::vector<AdNetworkSequence> rewardedAdSequences;
 };
 
+// The networks' frequency cap on full-screen ads, in seconds (optional in the
+// file; these are the defaults): at most one every `minSecondsBetween`, none in
+// the first `quietSecondsAtStart` of a session. 0 turns a rule off.
+struct FullScreenCapValues {
+    double minSecondsBetween = 90;
+    double quietSecondsAtStart = 60;
+};
+
 struct AdSettingsFile {
     AdSettingsValues settings;
     AdManagerValues manager;
+    FullScreenCapValues fullScreenCap;
 };
 
 // Parses the settings file's text. On a fault returns no value and sets `error`

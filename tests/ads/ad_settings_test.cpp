@@ -36,6 +36,10 @@ TEST(AdSettingsFile, AMalformedFileIsRejectedWithFieldAndReason) {
         {"\"lumenAppIDIOS\"", "\"lumenAppIdIOS\"", "lumenAppIDIOS", "missing"},
         {"\"isTestAds\": true,", "\"isTestAds\": true, \"extra\": 1,", "extra", "unknown field"},
         {"\"isTestAds\": true,", "\"isTestAds\": true", "(syntax)", "parse error"},
+        {"\"fullScreenAdMinSecondsBetween\": 90", "\"fullScreenAdMinSecondsBetween\": -5",
+         "fullScreenAdMinSecondsBetween", "is not from 0 to 86400 seconds"},
+        {"\"fullScreenAdQuietSecondsAtStart\": 60", "\"fullScreenAdQuietSecondsAtStart\": \"60\"",
+         "fullScreenAdQuietSecondsAtStart", "expected a number of seconds"},
     };
     for (const auto& c : cases) {
         std::string text = contentText();
@@ -48,6 +52,28 @@ TEST(AdSettingsFile, AMalformedFileIsRejectedWithFieldAndReason) {
         EXPECT_NE(error.find(c.field), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST(AdSettingsFile, TheFullScreenCapIsReadAndDefaultsWhenLeftOut) {
+    std::string error;
+    auto file = Morvane::parseAdSettings(contentText(), "ad_settings.json", error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_DOUBLE_EQ(file->fullScreenCap.minSecondsBetween, 90);
+    EXPECT_DOUBLE_EQ(file->fullScreenCap.quietSecondsAtStart, 60);
+
+    std::string text = contentText();
+    for (const std::string line : {",\n  \"fullScreenAdMinSecondsBetween\": 90",
+                                   ",\n  \"fullScreenAdQuietSecondsAtStart\": 60"}) {
+        const auto at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        text.erase(at, line.size());
+    }
+    text.replace(text.find("\"isTestAds\": true,"), 18,
+                 "\"isTestAds\": true, \"fullScreenAdMinSecondsBetween\": 0,");
+    file = Morvane::parseAdSettings(text, "ad_settings.json", error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_DOUBLE_EQ(file->fullScreenCap.minSecondsBetween, 0) << "0 turns the rule off";
+    EXPECT_DOUBLE_EQ(file->fullScreenCap.quietSecondsAtStart, 60) << "left out: the default";
 }
 
 TEST(AdSettingsFile, AMissingFileIsLoggedAndGivesNothing) {

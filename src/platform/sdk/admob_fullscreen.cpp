@@ -72,12 +72,16 @@ void FullScreenAd::present(std::function<void(Reward)> onReward) {
         return fail(kErrorCodeInternal, "The ad has been destroyed.");
     if (shown_)
         return fail(kErrorCodeInvalidRequest, "The ad has already been shown.");
+    const bool rewarded =
+        format_ == AdFormat::Rewarded || format_ == AdFormat::RewardedInterstitial;
+    // Refused by the frequency cap before it starts: the ad stays unused.
+    if (std::string capped = env->overlay().capRefusal(rewarded); !capped.empty())
+        return fail(kErrorCodeInternal, std::move(capped));
     // A show, failed or not, uses the ad up.
     shown_ = true;
     if (config_.showFailure)
         return fail(config_.showFailure->code, config_.showFailure->message);
 
-    bool rewarded = format_ == AdFormat::Rewarded || format_ == AdFormat::RewardedInterstitial;
     ShownAd shown;
     shown.network = "AdMob";
     shown.format = format_;

@@ -93,6 +93,13 @@ SdkOptions optionsFromJson(const json& j, std::string* error) {
         r.fail("the options (not an object)");
         return o;
     }
+    if (j.contains("fullScreenCap")) {
+        const json& c = j.at("fullScreenCap");
+        if (!c.is_object())
+            r.fail("fullScreenCap");
+        r.read(c, "minSecondsBetween", o.fullScreenCap.minSecondsBetween, "fullScreenCap.");
+        r.read(c, "quietSecondsAtStart", o.fullScreenCap.quietSecondsAtStart, "fullScreenCap.");
+    }
     if (j.contains("admob")) {
         const json& a = j.at("admob");
         r.latency(a, "initLatency", o.admob.initLatency, "admob.");

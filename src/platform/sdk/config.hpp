@@ -94,7 +94,18 @@ struct AnalyticsConfig {
     std::optional<std::string> eventFile;
 };
 
+// The frequency cap the ad networks apply to full-screen ads (interstitials,
+// app-open ads, the second network's placements), as real networks do: after
+// one has been shown, none for `minSecondsBetween`; none in the first
+// `quietSecondsAtStart` of a session (real time since the SDKs were set up).
+// Rewarded ads, which the player asks for, are never capped. 0 turns a rule off.
+struct FrequencyCap {
+    double minSecondsBetween = 0;
+    double quietSecondsAtStart = 0;
+};
+
 struct SdkOptions {
+    FrequencyCap fullScreenCap{};
     AdmobConfig admob{};
     ConsentConfig consent{};
     LumenConfig lumen{};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/sdk/admob_mobile_ads.hpp"
 #include "platform/sdk/consent.hpp"
 #include "platform/sdk/firebase.hpp"
@@ -52,10 +54,25 @@ double FullScreenOverlay::secondsToEnd() const {
     return std::max(0.0, shown_->shownAt + shown_->rewardAfterSeconds - env_.now());
 }
 
+std::string FullScreenOverlay::capRefusal(bool rewarded) const {
+    if (rewarded)
+        return {};
+    const FrequencyCap& cap = env_.options().fullScreenCap;
+    const double now = env_.now();
+    if (cap.quietSecondsAtStart > 0 && now - env_.sessionStartedAt() < cap.quietSecondsAtStart)
+        return fmt::format("Frequency cap: no full-screen ad in the first {:g} s of a session.",
+                           cap.quietSecondsAtStart);
+    if (cap.minSecondsBetween > 0 && lastShownAt_ && now - *lastShownAt_ < cap.minSecondsBetween)
+        return fmt::format("Frequency cap: at most one full-screen ad every {:g} s.",
+                           cap.minSecondsBetween);
+    return {};
+}
+
 bool FullScreenOverlay::begin(ShownAd ad, Hooks hooks, UserAction action) {
     if (shown_)
         return false;
     ad.shownAt = env_.now();
+    lastShownAt_ = ad.shownAt;
     shown_ = std::move(ad);
     hooks_ = std::move(hooks);
     action_ = action;
@@ -132,6 +149,7 @@ SdkEnvironment::SdkEnvironment(Runtime& runtime, SdkOptions options)
       consent_(std::make_unique<ump::ConsentService>(*this)),
       lumen_(std::make_unique<lumen::LumenService>(*this)),
       analytics_(std::make_unique<firebase::AnalyticsService>(*this)) {
+    sessionStart_ = now();
     GameObject& executor = runtime.createObject("SdkMainThreadExecutor");
     executor.addComponent<SdkMainThreadExecutor>();
     runtime.dontDestroyOnLoad(executor);

@@ -108,6 +108,10 @@ public:
     // Follows the ad: its address is opened, the network hears of the click.
     void click();
 
+    // Network side: why a full-screen ad may not be shown now under the
+    // frequency cap (SdkOptions::fullScreenCap), or empty when it may. A
+    // network asks before it uses its ad up; rewarded ads are never capped.
+    std::string capRefusal(bool rewarded) const;
     // Network side: puts `ad` on screen; false when another ad is already shown.
     bool begin(ShownAd ad, Hooks hooks, UserAction action);
     // Environment side: the user's scheduled action, the reward once due, and the
@@ -122,6 +126,7 @@ private:
     Hooks hooks_;
     UserAction action_;
     long shownFrame_ = 0;
+    std::optional<double> lastShownAt_; // real time the last full-screen ad went on screen
     std::vector<std::function<void()>> pendingHooks_;
 };
 
@@ -164,6 +169,8 @@ public:
 
     long frame() const { return runtime_->time().frameCount(); }
     double now() const { return runtime_->time().realtimeSinceStartup(); }
+    // Real time the session began: when the environment was set up.
+    double sessionStartedAt() const { return sessionStart_; }
 
 private:
     struct Op {
@@ -180,6 +187,7 @@ private:
     FullScreenOverlay overlay_;
     std::vector<Op> ops_;
     long lastUpdateFrame_ = -1;
+    double sessionStart_ = 0;
     std::unique_ptr<admob::AdmobService> admob_;
     std::unique_ptr<ump::ConsentService> consent_;
     std::unique_ptr<lumen::LumenService> lumen_;

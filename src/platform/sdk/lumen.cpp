@@ -251,6 +251,9 @@ void LumenService::show(const std::string& placementId,
         return fail(LumenAdsShowError::NOT_READY, "Placement " + placementId + " is not ready.");
     if (env_.overlay().showing())
         return fail(LumenAdsShowError::ALREADY_SHOWING, "An ad is already showing.");
+    // Refused by the frequency cap before it starts: the placement stays loaded.
+    if (std::string capped = env_.overlay().capRefusal(false); !capped.empty())
+        return fail(LumenAdsShowError::NOT_READY, std::move(capped));
     HouseAd ad = it->second;
     loaded_.erase(it); // a placement shows its ad once
     const FormatConfig& config = configFor(placementId);
