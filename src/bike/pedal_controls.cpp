@@ -67,6 +67,12 @@ void pedalControls::Start() {
     if (!animator)
         rt.log().error(fmt::format("pedalControls on '{}': no RiderAnimator on '{}'",
                                    gameObject().name(), playerName));
+    else {
+        // The rider's legs follow this crank on the bike it rides.
+        animator->crank = transform().ref();
+        if (linked)
+            animator->bike = linked->ref<berm::BikePhysics>();
+    }
 
     if (linked) {
         linked->linkPedalControls(*this);

@@ -57,6 +57,9 @@ TEST_F(PedalStand, FirstFrameFindsHubBikeAndRider) {
         EXPECT_EQ(r.pedals->linkToRider.get(), r.animator);
         EXPECT_EQ(r.physics->pedalControlsAs<pedalControls>(), r.pedals);
         EXPECT_EQ(r.physics->CoM.get(), &r.marker->transform());
+        // The rider's pose follows this crank on this bike.
+        EXPECT_EQ(r.animator->crank.get(), &r.crank->transform());
+        EXPECT_EQ(r.animator->bike.get(), r.physics);
         EXPECT_EQ(log->contains("playerName==bike_rider"), !ai);
         r.pedals->stuntIsOn = true;
         EXPECT_TRUE(r.physics->stuntIsOn());
