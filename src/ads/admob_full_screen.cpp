@@ -346,13 +346,8 @@ void AdmobRewardedInterstitial::RequestNewAd() {
                 now(self, [line](AdmobRewardedInterstitial& c) { c.runtime().log().error(line); });
                 return;
             }
-            later(self, [ad](AdmobRewardedInterstitial& c) {
-                if (c.rewardedInterstitialAd != ad)
-                    return;
-                c.runtime().log().info("ADMOB " + c.rewardedName + " loaded");
-                if (AdmobHandler* h = c.handler())
-                    h->AfterRewardedInterstitialLoadCallback(&c, true);
-            });
+            // Holding the ad comes first: off the main thread both steps are
+            // queued, and the report finds the ad only once it is held.
             now(self, [ad, serial](AdmobRewardedInterstitial& c) {
                 if (serial != c.loadSerial_) {
                     ad->Destroy();
@@ -362,6 +357,13 @@ void AdmobRewardedInterstitial::RequestNewAd() {
                                        ad->GetResponseInfo().ToString());
                 c.rewardedInterstitialAd = ad;
                 c.RegisterEventHandlers(*ad);
+            });
+            later(self, [ad](AdmobRewardedInterstitial& c) {
+                if (c.rewardedInterstitialAd != ad)
+                    return;
+                c.runtime().log().info("ADMOB " + c.rewardedName + " loaded");
+                if (AdmobHandler* h = c.handler())
+                    h->AfterRewardedInterstitialLoadCallback(&c, true);
             });
         });
 }

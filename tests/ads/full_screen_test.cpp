@@ -180,3 +180,49 @@ TEST(RequestInterstitialDelayed, WaitsTwoSecondsOfGameTimeAcrossAPause) {
     g.run.seconds(0.2);
     EXPECT_EQ(g.ads->interstitialRequests(), before + 1);
 }
+
+// An SDK that raises its ad events on its own threads: each format's
+// immediate steps reach the main thread first, then the deferred ones, so a
+// loaded ad is held before it is reported ready.
+TEST(FullScreenOffTheMainThread, EveryFormatReportsItsLoadedAd) {
+    struct Case {
+        const char* format;
+        bool rewardedInterstitialFills;
+        const char* loadedLine;
+    };
+    const Case cases[] = {
+        {"interstitial", true, "ADMOB Interstitial_HighECPM: Loaded"},
+        {"rewarded interstitial", true, "ADMOB RewardedInterstitial_HighECPM loaded"},
+        {"rewarded", false, "ADMOB Rewarded_HighECPM Loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        auto o = easyOptions();
+        o.admob.rewardedInterstitial.fill = c.rewardedInterstitialFills;
+        AdRig g(o);
+        g.startReady();
+        berm::sdk::admob::MobileAds::SetRaiseAdEventsOnUnityMainThread(false);
+        const bool interstitial = std::string(c.format) == "interstitial";
+        if (interstitial) {
+            g.interstitial->DestroyAd();
+            g.admob->setInterstitialAdReady(false);
+            g.admob->RequestNewInterstitial();
+        } else {
+            g.admob->RequestNewRewardedAd();
+        }
+        const bool ready = g.until([&] {
+            return interstitial ? g.admob->IsAnyInterstitialAdReady()
+                                : g.admob->IsAnyRewardedAdReady();
+        });
+        berm::sdk::admob::MobileAds::SetRaiseAdEventsOnUnityMainThread(true);
+        EXPECT_TRUE(ready);
+        EXPECT_TRUE(g.log->contains(c.loadedLine));
+        if (std::string(c.format) == "rewarded interstitial") {
+            EXPECT_NE(g.rewardedInterstitial->heldAd(), nullptr);
+            EXPECT_TRUE(g.admob->ShowRewardedAd());
+            g.run.frames(2);
+            ASSERT_NE(g.shown(), nullptr);
+            EXPECT_EQ(g.shown()->format, berm::sdk::AdFormat::RewardedInterstitial);
+        }
+    }
+}
