@@ -80,7 +80,13 @@ bool LumenAdsHandler::ShowInterstitialAd() {
 }
 
 bool LumenAdsHandler::ShowRewardedAd() {
-    return showPlacement(rewardedVideoAdId, isRewardedLoaded);
+    AdManager* m = AdManager::Instance(runtime());
+    RewardTicketPtr ticket = m ? m->rewardTicketForShow() : nullptr;
+    if (!showPlacement(rewardedVideoAdId, isRewardedLoaded))
+        return false;
+    // Its completion rewards the request this placement was shown for.
+    rewardTicket_ = std::move(ticket);
+    return true;
 }
 
 berm::Sequence LumenAdsHandler::WaitToEnableAppopen() {
@@ -118,6 +124,8 @@ void LumenAdsHandler::OnLumenAdsShowFailure(const std::string& placementId,
     runtime().log().info(fmt::format("Lumen Ads Error showing Ad Unit {}: {} - {}", placementId,
                                      lumen::errorName(error), message));
     clearLoaded(placementId);
+    if (placementId == rewardedVideoAdId)
+        rewardTicket_.reset();
 }
 
 void LumenAdsHandler::OnLumenAdsShowStart(const std::string& placementId) {
@@ -128,11 +136,15 @@ void LumenAdsHandler::OnLumenAdsShowClick(const std::string& /*placementId*/) {}
 
 void LumenAdsHandler::OnLumenAdsShowComplete(const std::string& placementId,
                                              lumen::LumenAdsShowCompletionState state) {
+    if (placementId != rewardedVideoAdId)
+        return;
+    RewardTicketPtr ticket = std::move(rewardTicket_);
+    rewardTicket_.reset();
     // Only a view watched to the end earns the reward; a skipped one does not.
-    if (placementId != rewardedVideoAdId || state != lumen::LumenAdsShowCompletionState::COMPLETED)
+    if (state != lumen::LumenAdsShowCompletionState::COMPLETED)
         return;
     if (AdManager* m = AdManager::Instance(runtime()))
-        m->RewardUser();
+        m->RewardUser(std::move(ticket));
 }
 
 void LumenAdsHandler::RequestNewBanner() {

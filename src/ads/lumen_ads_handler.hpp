@@ -5,6 +5,7 @@
 // the AdMob handler falls back to. It is the SDK's listener for all three.
 #include <string>
 
+#include "ads/reward_ticket.hpp"
 #include "platform/runtime/object.hpp"
 #include "platform/sdk/lumen.hpp"
 
@@ -66,6 +67,8 @@ private:
     std::string interstitialAdId;
     std::string rewardedVideoAdId;
     int bannerPosition_ = 0;
+    // The request the rewarded placement on screen was shown for.
+    RewardTicketPtr rewardTicket_;
     berm::sdk::lumen::BannerPosition adpos = berm::sdk::lumen::BannerPosition::TOP_LEFT;
 };
 

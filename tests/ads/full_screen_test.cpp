@@ -226,3 +226,38 @@ TEST(FullScreenOffTheMainThread, EveryFormatReportsItsLoadedAd) {
         }
     }
 }
+
+// Two rewarded requests made together: the one video shown is rewarded with
+// the kind and the grant of the request it was shown for, on either network,
+// and the request that got no video is granted nothing.
+TEST(RewardedSequence, AWatchedVideoRewardsTheRequestItWasShownFor) {
+    for (ADNetWork network : {ADNetWork::ADMOB, ADNetWork::LUMEN}) {
+        const bool lumen = network == ADNetWork::LUMEN;
+        SCOPED_TRACE(lumen ? "Lumen" : "AdMob");
+        auto o = easyOptions();
+        const berm::sdk::UserAction watched{berm::sdk::UserAction::Kind::Complete, {1, 0}};
+        for (auto* f : {&o.admob.rewarded, &o.admob.rewardedInterstitial, &o.lumen.placement}) {
+            f->user = watched;
+            f->rewardAfterSeconds = 0;
+        }
+        o.admob.rewarded.fill = o.admob.rewardedInterstitial.fill = !lumen;
+        AdRig g(o);
+        g.startReady();
+        g.ads->rewardedAdSequences = {{{network}}};
+        std::vector<std::pair<Morvane::VideoRewardType, int>> heard;
+        g.ads->onRewardGranted = [&](Morvane::VideoRewardType t, int i) {
+            heard.emplace_back(t, i);
+        };
+        int first = 0, second = 0;
+        g.ads->ExecuteSequence_Rewarded(0, Morvane::VideoRewardType::COINS, 2, [&] { ++first; });
+        g.ads->ExecuteSequence_Rewarded(0, Morvane::VideoRewardType::EXTRA_TIME, 5,
+                                        [&] { ++second; });
+        ASSERT_TRUE(g.until([&] { return g.ads->rewardsGranted() > 0; }, 12));
+        g.run.seconds(9);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 0);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].first, Morvane::VideoRewardType::COINS);
+        EXPECT_EQ(heard[0].second, 2);
+    }
+}
