@@ -63,7 +63,15 @@ void AdManager::InitializeNetworks() {
     }
     admob->SetupAdIds(PositionBannerSimpleInteger(), PositionBannerSimpleInteger02(),
                       PositionBannerRectInteger());
-    lumen->InitLumenAds();
+    // The second network starts with the first, once consent allows ads
+    // (startNetworks); starting it here would serve its ads before consent.
+}
+
+void AdManager::startNetworks() {
+    if (AdmobHandler* admob = admobHandler.get())
+        admob->InitAdmobMobileAds(true, true);
+    if (LumenAdsHandler* lumen = lumenAdsHandler.get())
+        lumen->InitLumenAds();
 }
 
 void AdManager::Start() {
@@ -78,8 +86,7 @@ void AdManager::Start() {
         admob->configureSdkForFullScreenAds();
 
     if (consentAllowsAds()) {
-        if (AdmobHandler* admob = admobHandler.get())
-            admob->InitAdmobMobileAds(true, true);
+        startNetworks();
         startStartupSequence();
     }
 
@@ -111,8 +118,7 @@ void AdManager::onConsentGathered(const std::string& error) {
     else
         runtime().log().info("Google Mobile Ads consent updated.");
     if (consentAllowsAds())
-        if (AdmobHandler* admob = admobHandler.get())
-            admob->InitAdmobMobileAds(true, true);
+        startNetworks();
     // Whatever the outcome, the player goes on to the menu.
     startStartupSequence();
 }

@@ -131,9 +131,14 @@ public:
     bool startupSequenceStarted() const { return startupStarted_; }
     int freeOneTimeWeaponIndex() const { return freeOneTimeWeaponIndex_; }
 
+    // The player's consent (or its stored status) allows ads to be requested;
+    // both networks start only then.
+    bool consentAllowsAds() const;
+
 private:
     void resolveHandlers();
-    bool consentAllowsAds() const;
+    // Starts both networks once consent allows ads.
+    void startNetworks();
     void onConsentGathered(const std::string& error);
     void startStartupSequence();
     int PositionBannerRectInteger();

@@ -4,6 +4,7 @@
 
 #include "ads/ad_manager.hpp"
 #include "ads/ad_settings.hpp"
+#include "ads/consent_controller.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace Morvane {
@@ -29,10 +30,25 @@ void LumenAdsHandler::SetupAdIds() {
     }
 }
 
+bool LumenAdsHandler::consentAllows() const {
+    if (const AdManager* m = AdManager::Instance(runtime()))
+        return m->consentAllowsAds();
+    return GoogleMobileAdsConsentControllerDax::StoredStatusAllowsAds(runtime());
+}
+
 void LumenAdsHandler::InitLumenAds() {
     SetupAdIds();
-    if (!lumen::LumenAds::isInitialized())
-        lumen::LumenAds::Initialize(appId, false, ref<LumenAdsHandler>().weak());
+    if (lumen::LumenAds::isInitialized())
+        return;
+    // Every request and show passes here while the network is not started, so
+    // none of its ads is asked for before the player's consent allows it.
+    if (!consentAllows()) {
+        if (!consentWaitLogged_)
+            runtime().log().info("LUMENADS initialization waits for consent.");
+        consentWaitLogged_ = true;
+        return;
+    }
+    lumen::LumenAds::Initialize(appId, false, ref<LumenAdsHandler>().weak());
 }
 
 void LumenAdsHandler::OnInitializationComplete() {

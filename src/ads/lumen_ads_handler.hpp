@@ -1,5 +1,6 @@
 #pragma once
-// Drives the second ad network: starts its SDK, loads and shows its
+// Drives the second ad network: starts its SDK once the player's consent
+// allows ads (as the first network does), loads and shows its
 // interstitial and rewarded placements for the manager's network sequences,
 // reports a completed rewarded placement to the manager, and offers the banner
 // the AdMob handler falls back to. It is the SDK's listener for all three.
@@ -55,6 +56,7 @@ public:
 
 private:
     void SetupAdIds();
+    bool consentAllows() const;
     bool showPlacement(const std::string& placement, bool& loaded);
     // Clears the loaded flag of `placementId`; an unknown placement changes nothing.
     void clearLoaded(const std::string& placementId);
@@ -69,6 +71,7 @@ private:
     int bannerPosition_ = 0;
     // The request the rewarded placement on screen was shown for.
     RewardTicketPtr rewardTicket_;
+    bool consentWaitLogged_ = false;
     berm::sdk::lumen::BannerPosition adpos = berm::sdk::lumen::BannerPosition::TOP_LEFT;
 };
 
