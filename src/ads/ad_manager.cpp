@@ -63,7 +63,15 @@ void AdManager::InitializeNetworks() {
     }
     admob->SetupAdIds(PositionBannerSimpleInteger(), PositionBannerSimpleInteger02(),
                       PositionBannerRectInteger());
-    lumen->InitLumenAds();
+    // The second network starts with the first, once consent allows ads
+    // (startNetworks); starting it here would serve its ads before consent.
+}
+
+void AdManager::startNetworks() {
+    if (AdmobHandler* admob = admobHandler.get())
+        admob->InitAdmobMobileAds(true, true);
+    if (LumenAdsHandler* lumen = lumenAdsHandler.get())
+        lumen->InitLumenAds();
 }
 
 void AdManager::Start() {
@@ -78,8 +86,7 @@ void AdManager::Start() {
         admob->configureSdkForFullScreenAds();
 
     if (consentAllowsAds()) {
-        if (AdmobHandler* admob = admobHandler.get())
-            admob->InitAdmobMobileAds(true, true);
+        startNetworks();
         startStartupSequence();
     }
 
@@ -111,8 +118,7 @@ void AdManager::onConsentGathered(const std::string& error) {
     else
         runtime().log().info("Google Mobile Ads consent updated.");
     if (consentAllowsAds())
-        if (AdmobHandler* admob = admobHandler.get())
-            admob->InitAdmobMobileAds(true, true);
+        startNetworks();
     // Whatever the outcome, the player goes on to the menu.
     startStartupSequence();
 }
@@ -356,22 +362,33 @@ berm::Sequence AdManager::ShowInterstitial_SeperateThread(int sequenceNo) {
 
 void AdManager::ExecuteSequence_Rewarded(int sequenceNo, VideoRewardType type,
                                          int oneTimeWeaponIndex) {
+    ExecuteSequence_Rewarded(sequenceNo, type, oneTimeWeaponIndex, nullptr);
+}
+
+void AdManager::ExecuteSequence_Rewarded(int sequenceNo, VideoRewardType type,
+                                         int oneTimeWeaponIndex, std::function<void()> onWatched) {
     videoRewardType = type;
     freeOneTimeWeaponIndex_ = oneTimeWeaponIndex;
-    ExecuteSequence_Rewarded(sequenceNo);
+    startRewarded(sequenceNo, std::make_shared<RewardTicket>(
+                                  RewardTicket{type, oneTimeWeaponIndex, std::move(onWatched)}));
 }
 
 void AdManager::ExecuteSequence_Rewarded(int sequenceNo) {
+    startRewarded(sequenceNo, std::make_shared<RewardTicket>(
+                                  RewardTicket{videoRewardType, freeOneTimeWeaponIndex_, {}}));
+}
+
+void AdManager::startRewarded(int sequenceNo, RewardTicketPtr ticket) {
     if (!sequenceIndexValid(rewardedAdSequences, sequenceNo, "rewardedAdSequences"))
         return;
-    StartCoroutine(ShowRewardedAd_SeperateThread(sequenceNo));
+    StartCoroutine(ShowRewardedAd_SeperateThread(sequenceNo, std::move(ticket)));
 }
 
 void AdManager::UpdaterRewardType(VideoRewardType newType) {
     videoRewardType = newType;
 }
 
-berm::Sequence AdManager::ShowRewardedAd_SeperateThread(int sequenceNo) {
+berm::Sequence AdManager::ShowRewardedAd_SeperateThread(int sequenceNo, RewardTicketPtr ticket) {
     if (AdmobHandler* admob = admobHandler.get())
         admob->RequestNewRewardedAd();
     if (LumenAdsHandler* lumen = lumenAdsHandler.get())
@@ -404,6 +421,8 @@ berm::Sequence AdManager::ShowRewardedAd_SeperateThread(int sequenceNo) {
         co_return;
     const std::vector<ADNetWork> networks = rewardedAdSequences[sequenceNo].adNetworks;
     for (ADNetWork network : networks) {
+        // The network that shows its ad keeps this request's ticket for the reward.
+        ticketForShow_ = ticket;
         if (network == ADNetWork::ADMOB) {
             AdmobHandler* admob = admobHandler.get();
             completed = admob && admob->ShowRewardedAd();
@@ -411,6 +430,7 @@ berm::Sequence AdManager::ShowRewardedAd_SeperateThread(int sequenceNo) {
             LumenAdsHandler* lumen = lumenAdsHandler.get();
             completed = lumen && lumen->ShowRewardedAd();
         }
+        ticketForShow_.reset();
         if (completed)
             co_return;
         co_await berm::EndOfFrame{};
@@ -425,14 +445,28 @@ berm::Sequence AdManager::ShowRewardedAd_SeperateThread(int sequenceNo) {
 }
 
 void AdManager::RewardUser() {
-    StartCoroutine(WaitAndRewardUser());
+    RewardUser(nullptr);
 }
 
-berm::Sequence AdManager::WaitAndRewardUser() {
+void AdManager::RewardUser(RewardTicketPtr ticket) {
+    if (!ticket)
+        ticket = std::make_shared<RewardTicket>(
+            RewardTicket{videoRewardType, freeOneTimeWeaponIndex_, {}});
+    if (ticket->granted) {
+        runtime().log().info("AdManager: this video's reward was already granted");
+        return;
+    }
+    ticket->granted = true;
+    StartCoroutine(WaitAndRewardUser(std::move(ticket)));
+}
+
+berm::Sequence AdManager::WaitAndRewardUser(RewardTicketPtr ticket) {
     co_await berm::WaitRealSeconds{0.1f};
     ++rewardsGranted_;
+    if (ticket->onWatched)
+        ticket->onWatched();
     if (onRewardGranted)
-        onRewardGranted(videoRewardType, freeOneTimeWeaponIndex_);
+        onRewardGranted(ticket->type, ticket->weaponIndex);
 }
 
 void AdManager::RemoveAdPurchased() {
@@ -506,7 +540,7 @@ void AdManager::listOperations(berm::Operations& ops) {
     ops.add("ExecuteSequence_Interstitial", &AdManager::ExecuteSequence_Interstitial);
     ops.add("ExecuteSequence_Rewarded",
             static_cast<void (AdManager::*)(int)>(&AdManager::ExecuteSequence_Rewarded));
-    ops.add("RewardUser", &AdManager::RewardUser);
+    ops.add("RewardUser", static_cast<void (AdManager::*)()>(&AdManager::RewardUser));
     ops.add("RemoveAdPurchased", &AdManager::RemoveAdPurchased);
     ops.add("InitializeNetworks", &AdManager::InitializeNetworks);
     ops.add("ShowNativeAdvance_Small", &AdManager::ShowNativeAdvance_Small);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/ad_types.hpp"
+#include "ads/reward_ticket.hpp"
 #include "screens/singleton.hpp"
 
 namespace berm::sdk::admob {
@@ -55,8 +56,9 @@ public:
 
     // Raised when no network could show a rewarded ad.
     static inline std::vector<std::function<void()>> OnRewardedAdNotAvailable;
-    // Where a granted reward is handed to the game: the pending reward kind and
-    // weapon index, 0.1 s of real time after a network reported the reward.
+    // Where every granted reward is handed to the game: the reward kind and
+    // weapon index of the request whose video was watched, 0.1 s of real time
+    // after a network reported the reward.
     std::function<void(VideoRewardType, int)> onRewardGranted;
 
     // ---- steps ----
@@ -85,9 +87,20 @@ public:
     void RequestInterstitialDelayed(float delayTime);
     void ExecuteSequence_Interstitial(int sequenceNo);
     void ExecuteSequence_Rewarded(int sequenceNo, VideoRewardType type, int oneTimeWeaponIndex);
+    // As above; `onWatched` runs once when a video shown for this request has
+    // earned its reward (and never for a video shown for another request).
+    void ExecuteSequence_Rewarded(int sequenceNo, VideoRewardType type, int oneTimeWeaponIndex,
+                                  std::function<void()> onWatched);
     void ExecuteSequence_Rewarded(int sequenceNo);
     void UpdaterRewardType(VideoRewardType newType);
+    // A reward earned without a request's ticket: granted as the pending kind.
     void RewardUser();
+    // A reward earned by the video shown for `ticket` (empty: as RewardUser());
+    // a ticket already rewarded grants nothing more.
+    void RewardUser(RewardTicketPtr ticket);
+    // While a rewarded sequence asks a network to show its ad: that request's
+    // ticket, for the network to give back with the reward. Empty otherwise.
+    RewardTicketPtr rewardTicketForShow() const { return ticketForShow_; }
     void RemoveAdPurchased();
     void InitializeNetworks();
 
@@ -118,9 +131,14 @@ public:
     bool startupSequenceStarted() const { return startupStarted_; }
     int freeOneTimeWeaponIndex() const { return freeOneTimeWeaponIndex_; }
 
+    // The player's consent (or its stored status) allows ads to be requested;
+    // both networks start only then.
+    bool consentAllowsAds() const;
+
 private:
     void resolveHandlers();
-    bool consentAllowsAds() const;
+    // Starts both networks once consent allows ads.
+    void startNetworks();
     void onConsentGathered(const std::string& error);
     void startStartupSequence();
     int PositionBannerRectInteger();
@@ -133,8 +151,9 @@ private:
 
     berm::Sequence WaitToLoadMainMenu();
     berm::Sequence ShowInterstitial_SeperateThread(int sequenceNo);
-    berm::Sequence ShowRewardedAd_SeperateThread(int sequenceNo);
-    berm::Sequence WaitAndRewardUser();
+    void startRewarded(int sequenceNo, RewardTicketPtr ticket);
+    berm::Sequence ShowRewardedAd_SeperateThread(int sequenceNo, RewardTicketPtr ticket);
+    berm::Sequence WaitAndRewardUser(RewardTicketPtr ticket);
 
     bool removeAdsPurchased_ = false;
     int caseSwitchInteger_ = 0;
@@ -145,6 +164,7 @@ private:
     int interstitialRequests_ = 0;
     int interstitialShows_ = 0;
     int rewardsGranted_ = 0;
+    RewardTicketPtr ticketForShow_;
 };
 
 } // namespace Morvane

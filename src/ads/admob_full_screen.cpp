@@ -57,6 +57,11 @@ AdmobHandler* AdmobFullScreenBase::handler() {
     return admobHandler.get();
 }
 
+RewardTicketPtr AdmobFullScreenBase::ticketForShow() {
+    AdManager* m = AdManager::Instance(runtime());
+    return m ? m->rewardTicketForShow() : nullptr;
+}
+
 void AdmobFullScreenBase::closeAppOpenGate() {
     if (AdManager* m = AdManager::Instance(runtime()))
         m->appopenAfterInit = false;
@@ -278,15 +283,15 @@ bool AdmobRewarded::ShowAd() {
     }
     runtime().log().info("Showing rewarded ad.");
     berm::Ref<AdmobRewarded> self = ref<AdmobRewarded>();
-    rewardedAd->Show([self](admob::Reward reward) {
+    rewardedAd->Show([self, ticket = ticketForShow()](admob::Reward reward) {
         now(self, [reward](AdmobRewarded& c) {
             c.closeAppOpenGate();
             c.runtime().log().info(
                 fmt::format("Rewarded ad granted a reward: {} {}", reward.Amount, reward.Type));
         });
-        later(self, [](AdmobRewarded& c) {
+        later(self, [ticket](AdmobRewarded& c) {
             if (AdManager* m = AdManager::Instance(c.runtime()))
-                m->RewardUser();
+                m->RewardUser(ticket);
         });
     });
     return true;
@@ -346,13 +351,8 @@ void AdmobRewardedInterstitial::RequestNewAd() {
                 now(self, [line](AdmobRewardedInterstitial& c) { c.runtime().log().error(line); });
                 return;
             }
-            later(self, [ad](AdmobRewardedInterstitial& c) {
-                if (c.rewardedInterstitialAd != ad)
-                    return;
-                c.runtime().log().info("ADMOB " + c.rewardedName + " loaded");
-                if (AdmobHandler* h = c.handler())
-                    h->AfterRewardedInterstitialLoadCallback(&c, true);
-            });
+            // Holding the ad comes first: off the main thread both steps are
+            // queued, and the report finds the ad only once it is held.
             now(self, [ad, serial](AdmobRewardedInterstitial& c) {
                 if (serial != c.loadSerial_) {
                     ad->Destroy();
@@ -362,6 +362,13 @@ void AdmobRewardedInterstitial::RequestNewAd() {
                                        ad->GetResponseInfo().ToString());
                 c.rewardedInterstitialAd = ad;
                 c.RegisterEventHandlers(*ad);
+            });
+            later(self, [ad](AdmobRewardedInterstitial& c) {
+                if (c.rewardedInterstitialAd != ad)
+                    return;
+                c.runtime().log().info("ADMOB " + c.rewardedName + " loaded");
+                if (AdmobHandler* h = c.handler())
+                    h->AfterRewardedInterstitialLoadCallback(&c, true);
             });
         });
 }
@@ -391,11 +398,11 @@ bool AdmobRewardedInterstitial::ShowAd() {
     if (!rewardedInterstitialAd || !rewardedInterstitialAd->CanShowAd())
         return false;
     berm::Ref<AdmobRewardedInterstitial> self = ref<AdmobRewardedInterstitial>();
-    rewardedInterstitialAd->Show([self](admob::Reward reward) {
+    rewardedInterstitialAd->Show([self, ticket = ticketForShow()](admob::Reward reward) {
         now(self, [](AdmobRewardedInterstitial& c) { c.closeAppOpenGate(); });
-        later(self, [reward](AdmobRewardedInterstitial& c) {
+        later(self, [reward, ticket](AdmobRewardedInterstitial& c) {
             if (AdManager* m = AdManager::Instance(c.runtime()))
-                m->RewardUser();
+                m->RewardUser(ticket);
             c.runtime().log().info(
                 fmt::format("ADMOB {} OnUserEarnedReward: {}", c.rewardedName, reward.Amount));
         });

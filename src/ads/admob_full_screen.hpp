@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/reward_ticket.hpp"
 #include "platform/runtime/object.hpp"
 
 namespace berm::sdk::admob {
@@ -28,6 +29,8 @@ protected:
     // Closes the manager's app-open gate and reopens it 4 s of real time later.
     void closeAppOpenGate();
     berm::Sequence WaitToEnableAppopen();
+    // The ticket of the rewarded request this show is for (empty outside one).
+    RewardTicketPtr ticketForShow();
     // Each load gets a number; an outcome of an older load is stale.
     long loadSerial_ = 0;
 

@@ -4,6 +4,7 @@
 
 #include "ads/ad_manager.hpp"
 #include "ads/ad_settings.hpp"
+#include "ads/consent_controller.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace Morvane {
@@ -29,10 +30,25 @@ void LumenAdsHandler::SetupAdIds() {
     }
 }
 
+bool LumenAdsHandler::consentAllows() const {
+    if (const AdManager* m = AdManager::Instance(runtime()))
+        return m->consentAllowsAds();
+    return GoogleMobileAdsConsentControllerDax::StoredStatusAllowsAds(runtime());
+}
+
 void LumenAdsHandler::InitLumenAds() {
     SetupAdIds();
-    if (!lumen::LumenAds::isInitialized())
-        lumen::LumenAds::Initialize(appId, false, ref<LumenAdsHandler>().weak());
+    if (lumen::LumenAds::isInitialized())
+        return;
+    // Every request and show passes here while the network is not started, so
+    // none of its ads is asked for before the player's consent allows it.
+    if (!consentAllows()) {
+        if (!consentWaitLogged_)
+            runtime().log().info("LUMENADS initialization waits for consent.");
+        consentWaitLogged_ = true;
+        return;
+    }
+    lumen::LumenAds::Initialize(appId, false, ref<LumenAdsHandler>().weak());
 }
 
 void LumenAdsHandler::OnInitializationComplete() {
@@ -80,7 +96,13 @@ bool LumenAdsHandler::ShowInterstitialAd() {
 }
 
 bool LumenAdsHandler::ShowRewardedAd() {
-    return showPlacement(rewardedVideoAdId, isRewardedLoaded);
+    AdManager* m = AdManager::Instance(runtime());
+    RewardTicketPtr ticket = m ? m->rewardTicketForShow() : nullptr;
+    if (!showPlacement(rewardedVideoAdId, isRewardedLoaded))
+        return false;
+    // Its completion rewards the request this placement was shown for.
+    rewardTicket_ = std::move(ticket);
+    return true;
 }
 
 berm::Sequence LumenAdsHandler::WaitToEnableAppopen() {
@@ -118,6 +140,8 @@ void LumenAdsHandler::OnLumenAdsShowFailure(const std::string& placementId,
     runtime().log().info(fmt::format("Lumen Ads Error showing Ad Unit {}: {} - {}", placementId,
                                      lumen::errorName(error), message));
     clearLoaded(placementId);
+    if (placementId == rewardedVideoAdId)
+        rewardTicket_.reset();
 }
 
 void LumenAdsHandler::OnLumenAdsShowStart(const std::string& placementId) {
@@ -128,11 +152,15 @@ void LumenAdsHandler::OnLumenAdsShowClick(const std::string& /*placementId*/) {}
 
 void LumenAdsHandler::OnLumenAdsShowComplete(const std::string& placementId,
                                              lumen::LumenAdsShowCompletionState state) {
+    if (placementId != rewardedVideoAdId)
+        return;
+    RewardTicketPtr ticket = std::move(rewardTicket_);
+    rewardTicket_.reset();
     // Only a view watched to the end earns the reward; a skipped one does not.
-    if (placementId != rewardedVideoAdId || state != lumen::LumenAdsShowCompletionState::COMPLETED)
+    if (state != lumen::LumenAdsShowCompletionState::COMPLETED)
         return;
     if (AdManager* m = AdManager::Instance(runtime()))
-        m->RewardUser();
+        m->RewardUser(std::move(ticket));
 }
 
 void LumenAdsHandler::RequestNewBanner() {

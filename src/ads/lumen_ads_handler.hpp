@@ -1,10 +1,12 @@
 #pragma once
-// Drives the second ad network: starts its SDK, loads and shows its
+// Drives the second ad network: starts its SDK once the player's consent
+// allows ads (as the first network does), loads and shows its
 // interstitial and rewarded placements for the manager's network sequences,
 // reports a completed rewarded placement to the manager, and offers the banner
 // the AdMob handler falls back to. It is the SDK's listener for all three.
 #include <string>
 
+#include "ads/reward_ticket.hpp"
 #include "platform/runtime/object.hpp"
 #include "platform/sdk/lumen.hpp"
 
@@ -54,6 +56,7 @@ public:
 
 private:
     void SetupAdIds();
+    bool consentAllows() const;
     bool showPlacement(const std::string& placement, bool& loaded);
     // Clears the loaded flag of `placementId`; an unknown placement changes nothing.
     void clearLoaded(const std::string& placementId);
@@ -66,6 +69,9 @@ private:
     std::string interstitialAdId;
     std::string rewardedVideoAdId;
     int bannerPosition_ = 0;
+    // The request the rewarded placement on screen was shown for.
+    RewardTicketPtr rewardTicket_;
+    bool consentWaitLogged_ = false;
     berm::sdk::lumen::BannerPosition adpos = berm::sdk::lumen::BannerPosition::TOP_LEFT;
 };
 

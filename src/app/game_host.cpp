@@ -11,6 +11,7 @@
 #include "app/render/glsl_version.hpp"
 #include "app/render/scene_collector.hpp"
 #include "content/content.hpp"
+#include "platform/runtime/local_date.hpp"
 
 namespace app {
 
@@ -25,6 +26,8 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         ro.prefs = berm::PreferenceStore::open(
             options_.save.empty() ? berm::PreferenceStore::defaultPath() : options_.save, nullptr);
     runtime_ = std::make_unique<berm::Runtime>(std::move(ro));
+    // The game's calendar (the ads' release date) is the machine's local one.
+    runtime_->time().setStartDate(berm::localDateTimeNow());
     sdk_ = content::prepareGame(*runtime_);
     if (options_.scene == kDemoSceneName && !runtime_->sceneByName(kDemoSceneName))
         registerDemoScene(*runtime_);

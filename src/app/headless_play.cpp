@@ -4,6 +4,7 @@
 
 #include "content/content.hpp"
 #include "platform/runtime/headless.hpp"
+#include "platform/runtime/local_date.hpp"
 #include "platform/sdk/environment.hpp"
 
 int runHeadlessPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -25,6 +26,7 @@ int runHeadlessPlay(const std::vector<std::string>& args, std::ostream& out, std
     options.prefs = berm::PreferenceStore::open(
         save.empty() ? berm::PreferenceStore::defaultPath() : save, nullptr);
     berm::Runtime runtime(std::move(options));
+    runtime.time().setStartDate(berm::localDateTimeNow()); // the machine's local calendar
     out << "berm: running the first scene ('" << content::firstSceneName() << "') headless for "
         << seconds << " simulated seconds\n";
     auto sdk = content::startGame(runtime, content::unattendedOptions());

@@ -199,21 +199,13 @@ bool StoreController::RequestRewardedVideo(berm::Runtime& runtime, ShopVideoRewa
         return false;
     }
     // Coins travel as the ad framework's coin reward; kits and grenades have no
-    // kind of their own there and are told apart by this request.
+    // kind of their own there: the grant goes with the request itself, and
+    // the ad manager runs it only for a video shown for this request.
     const Morvane::VideoRewardType type = reward == ShopVideoReward::Coins
                                               ? Morvane::VideoRewardType::COINS
                                               : Morvane::VideoRewardType::NONE;
-    // One grant per request: a second report for the same request, or a reward
-    // of another kind asked for elsewhere, grants nothing here.
-    auto pending = std::make_shared<bool>(true);
     berm::Runtime* rt = &runtime;
-    ads->onRewardGranted = [rt, reward, type, pending](Morvane::VideoRewardType granted, int) {
-        if (!*pending || granted != type)
-            return;
-        *pending = false;
-        GrantVideoReward(*rt, reward);
-    };
-    ads->ExecuteSequence_Rewarded(0, type, 0);
+    ads->ExecuteSequence_Rewarded(0, type, 0, [rt, reward] { GrantVideoReward(*rt, reward); });
     return true;
 }
 

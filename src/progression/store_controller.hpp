@@ -64,8 +64,9 @@ public:
     // Asks both ad networks for a rewarded ad when neither holds one, so that
     // a video can be offered by the time the player looks at the offer.
     static void PreloadRewardedVideo(berm::Runtime& runtime);
-    // Asks the ad manager for a rewarded video; the reward is granted when the
-    // ad manager reports it. False (logged) when there is no ad manager.
+    // Asks the ad manager for a rewarded video; the item is granted once, when
+    // a video shown for this request earns its reward (a video shown for
+    // another request never grants it). False (logged) when there is no ad manager.
     static bool RequestRewardedVideo(berm::Runtime& runtime, ShopVideoReward reward);
     // Hands a watched video's reward to the scene's shop wallet, else to the
     // coin wallet Data_Store, else straight to the saved counts.

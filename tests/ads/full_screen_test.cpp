@@ -180,3 +180,84 @@ TEST(RequestInterstitialDelayed, WaitsTwoSecondsOfGameTimeAcrossAPause) {
     g.run.seconds(0.2);
     EXPECT_EQ(g.ads->interstitialRequests(), before + 1);
 }
+
+// An SDK that raises its ad events on its own threads: each format's
+// immediate steps reach the main thread first, then the deferred ones, so a
+// loaded ad is held before it is reported ready.
+TEST(FullScreenOffTheMainThread, EveryFormatReportsItsLoadedAd) {
+    struct Case {
+        const char* format;
+        bool rewardedInterstitialFills;
+        const char* loadedLine;
+    };
+    const Case cases[] = {
+        {"interstitial", true, "ADMOB Interstitial_HighECPM: Loaded"},
+        {"rewarded interstitial", true, "ADMOB RewardedInterstitial_HighECPM loaded"},
+        {"rewarded", false, "ADMOB Rewarded_HighECPM Loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        auto o = easyOptions();
+        o.admob.rewardedInterstitial.fill = c.rewardedInterstitialFills;
+        AdRig g(o);
+        g.startReady();
+        berm::sdk::admob::MobileAds::SetRaiseAdEventsOnUnityMainThread(false);
+        const bool interstitial = std::string(c.format) == "interstitial";
+        if (interstitial) {
+            g.interstitial->DestroyAd();
+            g.admob->setInterstitialAdReady(false);
+            g.admob->RequestNewInterstitial();
+        } else {
+            g.admob->RequestNewRewardedAd();
+        }
+        const bool ready = g.until([&] {
+            return interstitial ? g.admob->IsAnyInterstitialAdReady()
+                                : g.admob->IsAnyRewardedAdReady();
+        });
+        berm::sdk::admob::MobileAds::SetRaiseAdEventsOnUnityMainThread(true);
+        EXPECT_TRUE(ready);
+        EXPECT_TRUE(g.log->contains(c.loadedLine));
+        if (std::string(c.format) == "rewarded interstitial") {
+            EXPECT_NE(g.rewardedInterstitial->heldAd(), nullptr);
+            EXPECT_TRUE(g.admob->ShowRewardedAd());
+            g.run.frames(2);
+            ASSERT_NE(g.shown(), nullptr);
+            EXPECT_EQ(g.shown()->format, berm::sdk::AdFormat::RewardedInterstitial);
+        }
+    }
+}
+
+// Two rewarded requests made together: the one video shown is rewarded with
+// the kind and the grant of the request it was shown for, on either network,
+// and the request that got no video is granted nothing.
+TEST(RewardedSequence, AWatchedVideoRewardsTheRequestItWasShownFor) {
+    for (ADNetWork network : {ADNetWork::ADMOB, ADNetWork::LUMEN}) {
+        const bool lumen = network == ADNetWork::LUMEN;
+        SCOPED_TRACE(lumen ? "Lumen" : "AdMob");
+        auto o = easyOptions();
+        const berm::sdk::UserAction watched{berm::sdk::UserAction::Kind::Complete, {1, 0}};
+        for (auto* f : {&o.admob.rewarded, &o.admob.rewardedInterstitial, &o.lumen.placement}) {
+            f->user = watched;
+            f->rewardAfterSeconds = 0;
+        }
+        o.admob.rewarded.fill = o.admob.rewardedInterstitial.fill = !lumen;
+        AdRig g(o);
+        g.startReady();
+        g.ads->rewardedAdSequences = {{{network}}};
+        std::vector<std::pair<Morvane::VideoRewardType, int>> heard;
+        g.ads->onRewardGranted = [&](Morvane::VideoRewardType t, int i) {
+            heard.emplace_back(t, i);
+        };
+        int first = 0, second = 0;
+        g.ads->ExecuteSequence_Rewarded(0, Morvane::VideoRewardType::COINS, 2, [&] { ++first; });
+        g.ads->ExecuteSequence_Rewarded(0, Morvane::VideoRewardType::EXTRA_TIME, 5,
+                                        [&] { ++second; });
+        ASSERT_TRUE(g.until([&] { return g.ads->rewardsGranted() > 0; }, 12));
+        g.run.seconds(9);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 0);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].first, Morvane::VideoRewardType::COINS);
+        EXPECT_EQ(heard[0].second, 2);
+    }
+}

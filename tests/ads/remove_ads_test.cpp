@@ -1,4 +1,6 @@
 // Remove-ads and the release date: which operations still act.
+#include <chrono>
+
 #include "ad_rig.hpp"
 
 using namespace adtest;
@@ -62,12 +64,23 @@ TEST(RemoveAds, PurchaseHidesTheVisibleBannerAtOnceForThisRunAndTheNext) {
     EXPECT_TRUE(next.ads->removeAdsPurchased());
 }
 
+namespace {
+
+// The runtime's calendar at a given local date and time of day.
+berm::Time::Clock::time_point localAt(std::chrono::year_month_day date,
+                                      std::chrono::seconds clock) {
+    return berm::Time::Clock::time_point(std::chrono::sys_days(date).time_since_epoch() + clock);
+}
+
+} // namespace
+
 TEST(ReleaseDate, TheRectangleBannerWaitsForTheReleaseDate) {
+    using namespace std::chrono;
     struct Case {
         int year, month, day;
         bool shows;
     };
-    // The simulated clock starts on 2027-01-01.
+    // The runtime's calendar says 2027-01-01, ten in the morning.
     const Case cases[] = {{2026, 12, 31, true},
                           {2027, 1, 1, true},
                           {2027, 1, 2, false},
@@ -75,6 +88,7 @@ TEST(ReleaseDate, TheRectangleBannerWaitsForTheReleaseDate) {
                           {2027, 2, 30, false}};
     for (const auto& c : cases) {
         AdRig g;
+        g.rt.time().setStartDate(localAt(2027y / January / 1, 10h));
         g.startReady();
         g.ads->Year = c.year;
         g.ads->Month = c.month;
@@ -82,4 +96,23 @@ TEST(ReleaseDate, TheRectangleBannerWaitsForTheReleaseDate) {
         g.ads->ShowAdmobBannerRectangle();
         EXPECT_EQ(g.ads->isShowingBannerRect, c.shows) << c.year << "-" << c.month << "-" << c.day;
     }
+}
+
+// The check reads the runtime's calendar as it runs: the banner may show from
+// local midnight of the release day on.
+TEST(ReleaseDate, TheCheckFollowsTheCalendarOverMidnight) {
+    using namespace std::chrono;
+    AdRig g;
+    g.rt.time().setStartDate(localAt(2025y / March / 10, 23h + 59min + 30s));
+    g.startReady();
+    g.ads->Year = 2025;
+    g.ads->Month = 3;
+    g.ads->Day = 11;
+    EXPECT_FALSE(g.ads->ShowAdsForTimeCheck());
+    g.ads->ShowAdmobBannerRectangle();
+    EXPECT_FALSE(g.ads->isShowingBannerRect);
+    ASSERT_TRUE(g.until([&] { return g.ads->ShowAdsForTimeCheck(); }, 40));
+    EXPECT_GE(g.rt.time().now(), localAt(2025y / March / 11, 0s));
+    g.ads->ShowAdmobBannerRectangle();
+    EXPECT_TRUE(g.ads->isShowingBannerRect);
 }

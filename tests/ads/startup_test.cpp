@@ -98,6 +98,49 @@ TEST(AdStartup, ConsentOutcomes) {
     }
 }
 
+// The second network starts only once consent allows ads, like the first:
+// not while the choice is pending, not after a form closed without a choice
+// or a failed consent step, and not through a request the game makes meanwhile.
+TEST(AdStartup, TheSecondNetworkWaitsForConsentLikeTheFirst) {
+    struct Case {
+        const char* what;
+        bool required;
+        ConsentConfig::FormAction action;
+        bool updateError;
+        bool adsStart;
+    };
+    using A = ConsentConfig::FormAction;
+    const Case cases[] = {
+        {"not required", false, A::Manual, false, true},
+        {"form accepted", true, A::Accept, false, true},
+        {"form still open", true, A::Manual, false, false},
+        {"form dismissed without a choice", true, A::Dismiss, false, false},
+        {"update fails", true, A::Manual, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        berm::sdk::SdkOptions o;
+        o.consent.consentRequired = c.required;
+        o.consent.formAction = c.action;
+        o.consent.formLatency = {30, 0};
+        if (c.updateError)
+            o.consent.updateError = berm::sdk::ErrorConfig{1, "offline"};
+        AdRig g(o);
+        g.start();
+        g.run.frames(1);
+        EXPECT_EQ(g.sdk->lumen().initializeCalls(), 0) << "not on creation";
+        g.ads->RequestInterstitial(); // a screen preloading its interstitial
+        g.run.seconds(3);
+        g.ads->RequestInterstitial();
+        g.ads->ExecuteSequence_Interstitial(0);
+        g.run.seconds(2);
+        EXPECT_EQ(g.admob->isInitialized(), c.adsStart);
+        EXPECT_EQ(g.sdk->lumen().initializeCalls() > 0, c.adsStart);
+        EXPECT_EQ(g.sdk->lumen().initialized(), c.adsStart);
+        EXPECT_EQ(g.lumen->interstitialLoaded(), c.adsStart);
+    }
+}
+
 TEST(AdStartup, ReturningPlayerInitialisesAtTheFirstFrameWithoutAForm) {
     berm::sdk::SdkOptions o;
     AdRig g(o);

@@ -759,20 +759,45 @@ TEST(ShopVideo, ASkippedVideoGrantsNothing) {
     EXPECT_EQ(a.g.rt.prefs().GetInt(PrefKeys::HealthBoxes), 0);
 }
 
-TEST(ShopVideo, OnlyTheRewardOfThePendingRequestIsGranted) {
+// A reward the ad manager hears of without a video watched for a shop
+// request (another screen's, or a network reporting twice) grants no item.
+TEST(ShopVideo, ARewardWithoutAWatchedShopVideoGrantsNothing) {
     AdShop a(berm::sdk::UserAction::Kind::Skip);
     a->items->PurchaseMeidKit(1);
     a->shortPanel->WatchVide_Health();
-    a.g.run.seconds(1);
-    // Another screen's reward kind reported through the same hook.
-    a.g.ads->UpdaterRewardType(Morvane::VideoRewardType::EXTRA_TIME);
-    a.g.ads->RewardUser();
-    a.g.run.seconds(0.3);
+    a.g.run.seconds(1); // shown, then skipped: no reward
+    for (auto type : {Morvane::VideoRewardType::EXTRA_TIME, Morvane::VideoRewardType::NONE}) {
+        a.g.ads->UpdaterRewardType(type);
+        a.g.ads->RewardUser();
+        a.g.run.seconds(0.3);
+    }
+    EXPECT_EQ(a.g.ads->rewardsGranted(), 2);
     EXPECT_EQ(a->wallet->TotalHealthPackets, 0);
-    a.g.ads->UpdaterRewardType(Morvane::VideoRewardType::NONE);
-    a.g.ads->RewardUser();
+    EXPECT_EQ(a.g.rt.prefs().GetInt(PrefKeys::HealthBoxes), 0);
+}
+
+// Each watched video grants the item it was requested for, once: a second
+// request made before the first video's reward arrives neither takes that
+// reward over nor is granted without a video of its own.
+TEST(ShopVideo, EachWatchedVideoGrantsTheItemItWasRequestedForOnce) {
+    AdShop a;
+    a->items->PurchaseMeidKit(1);
+    a->shortPanel->WatchVide_Health();
+    a->shortPanel->WatchVide_Grenade(); // before the first video has even shown
+    ASSERT_TRUE(a.g.until([&] { return a.g.ads->rewardsGranted() > 0; }, 12));
+    a.g.run.seconds(9); // the second request finds no ad of its own and ends
+    EXPECT_EQ(a.g.ads->rewardsGranted(), 1);
+    EXPECT_EQ(a->wallet->TotalHealthPackets, 1);
+    EXPECT_EQ(a->wallet->TotalGernades, 0);
+
+    a->shortPanel->WatchVide_Grenade();
+    ASSERT_TRUE(a.g.until([&] { return a.g.ads->rewardsGranted() > 1; }, 12));
     a.g.run.seconds(0.3);
     EXPECT_EQ(a->wallet->TotalHealthPackets, 1);
+    EXPECT_EQ(a->wallet->TotalGernades, 1);
+    EXPECT_EQ(a.g.rt.prefs().GetInt(PrefKeys::HealthBoxes), 1);
+    EXPECT_EQ(a.g.rt.prefs().GetInt(PrefKeys::TotalGernades), 1);
+    EXPECT_FLOAT_EQ(a->wallet->totalScore, 40);
 }
 
 TEST(ShopVideo, ARewardAfterTheShopIsGoneGoesToTheCoinWalletOrTheSave) {
