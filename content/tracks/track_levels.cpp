@@ -157,10 +157,10 @@ LevelTableLoad loadLevelTable(const std::filesystem::path& file,
         if (!root.is_object())
             fail("", "must be an object");
         LevelTable t;
-        t.racing = readList(root, "racing", 10);
-        t.stunt = readList(root, "stunt", 10);
-        t.championship = readList(root, "championship", 4);
-        t.league = readList(root, "league", 6);
+        t.racing = readList(root, "racing", kRacingLevelCount);
+        t.stunt = readList(root, "stunt", kStuntLevelCount);
+        t.championship = readList(root, "championship", kCupCount);
+        t.league = readList(root, "league", kLeagueCount);
         checkTracks(t, tracksDir);
         out.table = std::move(t);
     } catch (const Fault& f) {

@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
         return runPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (command == "screenshot")
         return runScreenshot({args.begin() + 1, args.end()}, std::cout, std::cerr);
-    if (command == "play" || command.rfind("--", 0) == 0) {
-        if (command == "play")
-            args.erase(args.begin());
+    // No command, or options only, is the game itself.
+    if (args.empty() || command.rfind("--", 0) == 0)
         return runWindowPlay(args, std::cout, std::cerr);
-    }
+    if (command == "play")
+        return runWindowPlay({args.begin() + 1, args.end()}, std::cout, std::cerr);
     std::cerr << "berm: unknown command '" << command << "'\n";
     usage(std::cerr);
     return 2;

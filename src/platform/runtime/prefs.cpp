@@ -471,9 +471,11 @@ void PreferenceStore::write(std::string_view key, PrefValue value) {
     if (!db_) {
         lastWriteSaved_ = false;
         unsaved_.emplace(key);
-        report(fmt::format("Could not save preference \"{}\": save file {} is not open; the "
-                           "value is kept for this run only",
-                           key, path_));
+        // Logged at each write; as a problem it is the failed open, listed once.
+        say(LogLevel::Error,
+            fmt::format("Could not save preference \"{}\": save file {} is not open; the value "
+                        "is kept for this run only",
+                        key, path_));
         return;
     }
     int rc = persist(key, value);
