@@ -230,7 +230,11 @@ TEST(Simulator, WrongOptionsAndMissingLevelsAreRefused) {
              o.cup = 5;
          }),
          2, "--cup 5"},
-        {with([](SimulateOptions& o) { o.cup = 99; }), 2, "--cup 99"},
+        {with([](SimulateOptions& o) {
+             o.mode = "championship";
+             o.cup = 99;
+         }),
+         2, "--cup 99"},
         {with([](SimulateOptions& o) {
              o.mode = "league";
              o.league = 7;

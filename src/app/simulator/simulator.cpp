@@ -642,15 +642,20 @@ std::optional<std::string> checkSimulateOptions(const SimulateOptions& o) {
                            o.mode);
     if (o.player != "autopilot" && o.player != "idle")
         return fmt::format("--player '{}' is not autopilot or idle", o.player);
-    if (o.level < 1 || o.level > std::max(kRacingLevelCount, kStuntLevelCount))
-        return fmt::format("--level {} is not a level of the game (1 to {})", o.level,
-                           std::max(kRacingLevelCount, kStuntLevelCount));
-    if (o.cup < 1 || o.cup > kCupCount)
-        return fmt::format("--cup {} is not a championship cup of the game (1 to {})", o.cup,
-                           kCupCount);
-    if (o.league < 1 || o.league > kLeagueCount)
-        return fmt::format("--league {} is not a league race of the game (1 to {})", o.league,
-                           kLeagueCount);
+    // The number the mode races on (the others are not used).
+    const Mode mode = *modeOf(o.mode);
+    const int levels = mode == Mode::Stunt ? kStuntLevelCount : kRacingLevelCount;
+    if (mode == Mode::Championship) {
+        if (o.cup < 1 || o.cup > kCupCount)
+            return fmt::format("--cup {} is not a championship cup of the game (1 to {})", o.cup,
+                               kCupCount);
+    } else if (mode == Mode::League) {
+        if (o.league < 1 || o.league > kLeagueCount)
+            return fmt::format("--league {} is not a league race of the game (1 to {})", o.league,
+                               kLeagueCount);
+    } else if (o.level < 1 || o.level > levels) {
+        return fmt::format("--level {} is not a level of the game (1 to {})", o.level, levels);
+    }
     if (o.stage < 1 || o.stage > 3)
         return fmt::format("--stage {} is not 1 (playoff), 2 (semi-final) or 3 (final)", o.stage);
     if (!bikeIndex(o.bike))
