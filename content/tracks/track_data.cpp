@@ -1,13 +1,13 @@
 #include "content/tracks/track_data.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
