@@ -1,11 +1,15 @@
 #include "content/tracks/track_data.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -19,7 +23,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMinPoints = 4;
-constexpr std::size_t kMaxPoints = 2000;
 constexpr float kMaxLength = 20000;     // metres round
 constexpr float kMaxGrade = 0.35f;      // steepest road a loaded bike climbs from a start
 constexpr float kDeckClearance = 4.0f;  // rider and bike under a bridge, with room to spare
@@ -216,18 +219,19 @@ const std::pair<const char*, Surface> kSurfaces[] = {
 };
 
 ControlPoint readPoint(const json& j, const std::string& where) {
+    const float across = kTrackLimits.maxHorizontal, up = kTrackLimits.maxHeight;
     ControlPoint p;
     if (j.is_array()) {
         if (j.size() != 3)
             fail(where, fmt::format("must be [x, y, z], not {} numbers", j.size()));
-        p.position = {Fields::checkNumber(j[0], item(where, 0), -1e5f, 1e5f),
-                      Fields::checkNumber(j[1], item(where, 1), -1e4f, 1e4f),
-                      Fields::checkNumber(j[2], item(where, 2), -1e5f, 1e5f)};
+        p.position = {Fields::checkNumber(j[0], item(where, 0), -across, across),
+                      Fields::checkNumber(j[1], item(where, 1), -up, up),
+                      Fields::checkNumber(j[2], item(where, 2), -across, across)};
         return p;
     }
     Fields f(j, where);
-    p.position = {f.num("x", std::nullopt, -1e5f, 1e5f), f.num("y", 0.0f, -1e4f, 1e4f),
-                  f.num("z", std::nullopt, -1e5f, 1e5f)};
+    p.position = {f.num("x", std::nullopt, -across, across), f.num("y", 0.0f, -up, up),
+                  f.num("z", std::nullopt, -across, across)};
     if (f.get("bank"))
         p.bank = f.num("bank", std::nullopt, -45, 45);
     if (f.get("width"))
@@ -303,7 +307,7 @@ Furniture readFurniture(const json& j, const std::string& where, const TrackData
         }
         break;
     case FurnitureKind::Coins:
-        p.count = f.integer("count", 5, 1, 50);
+        p.count = f.integer("count", 5, 1, kTrackLimits.maxCoinsPerChain);
         p.spacing = f.num("spacing", 3.0f, 0.5f, 50);
         p.height = f.num("height", 0.9f, 0.2f, 5);
         break;
@@ -360,7 +364,7 @@ TrackData readTrack(const json& root, const std::string& file, std::shared_ptr<C
     t.thickness = f.num("thickness", 0.6f, 0.1f, 5);
     t.barrier = f.num("barrier", 0.0f, 0, 3);
     if (f.get("ground"))
-        t.ground = f.num("ground", std::nullopt, -1e4f, 1e4f);
+        t.ground = f.num("ground", std::nullopt, -kTrackLimits.maxHeight, kTrackLimits.maxHeight);
     t.sampleSpacing = f.num("sampleSpacing", 1.0f, 0.25f, 2);
     t.waypointSpacing = f.num("waypointSpacing", 25.0f, 5, 200);
     t.waypointRadius = f.num("waypointRadius", 0.0f, 0, 100);
@@ -370,8 +374,9 @@ TrackData readTrack(const json& root, const std::string& file, std::shared_ptr<C
     if (points.size() < kMinPoints)
         fail("points", fmt::format("has {} points; a closed centre line needs at least {}",
                                    points.size(), kMinPoints));
-    if (points.size() > kMaxPoints)
-        fail("points", fmt::format("has {} points; at most {}", points.size(), kMaxPoints));
+    if (points.size() > kTrackLimits.maxPoints)
+        fail("points",
+             fmt::format("has {} points; at most {}", points.size(), kTrackLimits.maxPoints));
     for (std::size_t i = 0; i < points.size(); ++i)
         t.points.push_back(readPoint(points[i], item("points", i)));
     for (std::size_t i = 0; i < t.points.size(); ++i) {
@@ -412,12 +417,28 @@ TrackData readTrack(const json& root, const std::string& file, std::shared_ptr<C
                                            number(t.waypointSpacing)));
 
     const json& furniture = f.array("furniture", false);
-    for (std::size_t i = 0; i < furniture.size(); ++i)
+    if (furniture.size() > kTrackLimits.maxFurniture)
+        fail("furniture",
+             fmt::format("has {} pieces; at most {}", furniture.size(), kTrackLimits.maxFurniture));
+    std::size_t coins = 0;
+    for (std::size_t i = 0; i < furniture.size(); ++i) {
         t.furniture.push_back(readFurniture(furniture[i], item("furniture", i), t, length));
+        if (t.furniture.back().kind == FurnitureKind::Coins)
+            coins += static_cast<std::size_t>(t.furniture.back().count);
+        // Every coin is a trigger of its own in the race: a few thousand keep
+        // the contact test of each physics step short.
+        if (coins > kTrackLimits.maxCoins)
+            fail(item("furniture", i) + ".count",
+                 fmt::format("brings the track to {} coins; at most {} in all", coins,
+                             kTrackLimits.maxCoins));
+    }
 
     const json& starts = f.array("starts", true);
     if (starts.empty())
         fail("starts", "needs at least one start grid");
+    if (starts.size() > kTrackLimits.maxStarts)
+        fail("starts",
+             fmt::format("has {} start grids; at most {}", starts.size(), kTrackLimits.maxStarts));
     for (std::size_t i = 0; i < starts.size(); ++i) {
         StartGrid g = readStart(starts[i], item("starts", i), t, length);
         if (t.start(g.id))
@@ -504,28 +525,82 @@ TrackLoad parseTrack(std::string_view text, const std::string& fileName) {
 
 TrackLoad loadTrackFile(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        TrackLoad out;
-        out.error = {name, "", "cannot be opened"};
+    TrackLoad out;
+    std::string text;
+    if (std::optional<std::string> problem =
+            readContentFile(path, kTrackLimits.maxFileBytes, text)) {
+        out.error = {name, "", *problem};
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseTrack(text.str(), name);
+    return parseTrack(text, name);
+}
+
+std::optional<std::string> readContentFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::string& text) {
+    // Opened without waiting, so that a FIFO or a device cannot hold the
+    // game; what it is is asked of the opened file itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fmt::format("cannot be opened ({})", std::strerror(errno));
+    struct stat info {};
+    std::optional<std::string> problem;
+    if (fstat(fd, &info) != 0)
+        problem = fmt::format("cannot be read ({})", std::strerror(errno));
+    else if (S_ISDIR(info.st_mode))
+        problem = "is a folder, not a file";
+    else if (!S_ISREG(info.st_mode))
+        problem = "is not a regular file";
+    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        problem = fmt::format("is {} bytes; at most {}", info.st_size, maxBytes);
+    if (!problem) {
+        text.clear();
+        text.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                problem = fmt::format("cannot be read ({})", std::strerror(errno));
+                break;
+            }
+            if (n == 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(n));
+            // A file that grew while it was read is held to the same limit.
+            if (text.size() > maxBytes) {
+                problem = fmt::format("is more than {} bytes", maxBytes);
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return problem;
 }
 
 std::filesystem::path tracksDirectory() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (const char* dir = std::getenv("BERM_CONTENT_DIR"); dir && *dir) {
-        fs::path p = fs::path(dir) / "tracks";
-        if (fs::is_directory(p, ec))
-            return p;
-    }
+    // A content folder that was asked for is used even without its tracks:
+    // contentDirectoryProblem() says so, and nothing falls back to the
+    // built-in tracks behind the player's back.
+    if (const char* dir = std::getenv("BERM_CONTENT_DIR"); dir && *dir)
+        return fs::path(dir) / "tracks";
     if (fs::path p = fs::path("content") / "tracks"; fs::is_directory(p, ec))
         return p;
     return fs::path(__FILE__).parent_path();
+}
+
+std::optional<std::string> contentDirectoryProblem() {
+    const char* dir = std::getenv("BERM_CONTENT_DIR");
+    if (!dir || !*dir)
+        return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return fmt::format("BERM_CONTENT_DIR {} is not a folder", dir);
+    if (!std::filesystem::is_directory(std::filesystem::path(dir) / "tracks", ec))
+        return fmt::format("BERM_CONTENT_DIR {} has no tracks folder", dir);
+    return std::nullopt;
 }
 
 } // namespace content

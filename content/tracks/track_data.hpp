@@ -123,13 +123,39 @@ struct TrackLoad {
     bool ok() const { return track.has_value(); }
 };
 
+// Generous bounds on what one track file may hold: far beyond any track of
+// the game, and small enough that a track at every bound still loads in a
+// fraction of a second and races at full speed.
+struct TrackLimits {
+    std::size_t maxFileBytes = 1 << 20;
+    std::size_t maxPoints = 2000;
+    std::size_t maxFurniture = 500; // pieces of furniture
+    int maxCoinsPerChain = 50;      // coins of one "coins" piece
+    std::size_t maxCoins = 2000;    // coins of all the chains together
+    std::size_t maxStarts = 16;     // start grids
+    float maxHorizontal = 5000;     // |x| and |z| of every point, metres
+    float maxHeight = 1000;         // |y| of every point and of the ground, metres
+};
+inline constexpr TrackLimits kTrackLimits{};
+
 // Parses and checks the text of a track file; `fileName` goes into the messages.
 TrackLoad parseTrack(std::string_view text, const std::string& fileName);
-// Reads and checks a track file.
+// Reads and checks a track file: a regular file of at most
+// kTrackLimits.maxFileBytes (a folder, a FIFO or a device is refused without
+// waiting on it).
 TrackLoad loadTrackFile(const std::filesystem::path& path);
 
+// Reads a content file of at most `maxBytes` into `text`; the reason it
+// cannot (not a regular file, too large, unreadable) otherwise.
+std::optional<std::string> readContentFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::string& text);
+
 // The folder holding the built-in track files: $BERM_CONTENT_DIR/tracks when
-// set, else content/tracks under the working folder, else the source tree's.
+// that is set (see contentDirectoryProblem), else content/tracks under the
+// working folder, else the source tree's.
 std::filesystem::path tracksDirectory();
+// What is wrong with $BERM_CONTENT_DIR when it is set: not a folder, or no
+// tracks folder in it. Empty when it is not set or is usable.
+std::optional<std::string> contentDirectoryProblem();
 
 } // namespace content

@@ -1,9 +1,7 @@
 #include "content/tracks/track_levels.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -56,6 +54,8 @@ double numberOr(const json& o, const char* key, const std::string& path, double 
     return v;
 }
 
+constexpr std::size_t kMaxTableBytes = 256 * 1024;
+
 const std::vector<std::string> kKeys{"name", "track",     "start",     "groups",
                                      "laps", "timeLimit", "opponents", "fee"};
 
@@ -68,6 +68,16 @@ LevelEntry readEntry(const json& j, const std::string& path) {
     LevelEntry e;
     e.name = text(j, "name", path, std::string());
     e.track = text(j, "track", path);
+    // The stem of a file in the tracks folder: no path of any kind.
+    const bool plain =
+        e.track.size() <= 64 && std::all_of(e.track.begin(), e.track.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '-';
+        });
+    if (!plain)
+        fail(path + ".track", fmt::format("\"{}\" is not the name of a file in the tracks folder "
+                                          "(up to 64 letters, digits, _ and -, without .json)",
+                                          e.track));
     e.start = text(j, "start", path);
     if (j.contains("groups")) {
         const json& g = j.at("groups");
@@ -139,16 +149,14 @@ LevelTableLoad loadLevelTable(const std::filesystem::path& file,
                               const std::filesystem::path& tracksDir) {
     LevelTableLoad out;
     out.error.file = file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        out.error.reason = "cannot be opened";
+    std::string textIn;
+    if (std::optional<std::string> problem = readContentFile(file, kMaxTableBytes, textIn)) {
+        out.error.reason = *problem;
         return out;
     }
-    std::ostringstream textIn;
-    textIn << in.rdbuf();
     json root;
     try {
-        root = json::parse(textIn.str());
+        root = json::parse(textIn);
     } catch (const json::exception& e) {
         out.error.reason = std::string("is not valid JSON: ") + e.what();
         return out;
@@ -157,10 +165,10 @@ LevelTableLoad loadLevelTable(const std::filesystem::path& file,
         if (!root.is_object())
             fail("", "must be an object");
         LevelTable t;
-        t.racing = readList(root, "racing", 10);
-        t.stunt = readList(root, "stunt", 10);
-        t.championship = readList(root, "championship", 4);
-        t.league = readList(root, "league", 6);
+        t.racing = readList(root, "racing", kRacingLevelCount);
+        t.stunt = readList(root, "stunt", kStuntLevelCount);
+        t.championship = readList(root, "championship", kCupCount);
+        t.league = readList(root, "league", kLeagueCount);
         checkTracks(t, tracksDir);
         out.table = std::move(t);
     } catch (const Fault& f) {
@@ -173,6 +181,12 @@ LevelTableLoad loadLevelTable(const std::filesystem::path& file,
 }
 
 LevelTableLoad loadBuiltInLevels() {
+    if (std::optional<std::string> problem = contentDirectoryProblem()) {
+        LevelTableLoad out;
+        out.error.file = "levels.json";
+        out.error.reason = "cannot be read: " + *problem;
+        return out;
+    }
     const auto dir = tracksDirectory();
     return loadLevelTable(dir / "levels.json", dir);
 }

@@ -22,11 +22,17 @@ struct LevelEntry {
     float fee = 0;       // cups and leagues: the entry fee in coins
 };
 
+// How many entries each list of the table has: the game's menus show these.
+inline constexpr int kRacingLevelCount = 10;
+inline constexpr int kStuntLevelCount = 10;
+inline constexpr int kCupCount = 4;
+inline constexpr int kLeagueCount = 6;
+
 struct LevelTable {
-    std::vector<LevelEntry> racing;       // 10, by level index
-    std::vector<LevelEntry> stunt;        // 10, by level index
-    std::vector<LevelEntry> championship; // 4, by cup number
-    std::vector<LevelEntry> league;       // 6, by league number
+    std::vector<LevelEntry> racing;       // kRacingLevelCount, by level index
+    std::vector<LevelEntry> stunt;        // kStuntLevelCount, by level index
+    std::vector<LevelEntry> championship; // kCupCount, by cup number
+    std::vector<LevelEntry> league;       // kLeagueCount, by league number
 };
 
 struct LevelTableLoad {

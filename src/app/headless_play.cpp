@@ -1,38 +1,38 @@
 #include "app/headless_play.hpp"
 
-#include <CLI/CLI.hpp>
-
+#include "app/demo/demo_scene.hpp"
 #include "content/content.hpp"
 #include "platform/runtime/headless.hpp"
 #include "platform/runtime/local_date.hpp"
 #include "platform/sdk/environment.hpp"
 
-int runHeadlessPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App app("berm play");
-    double seconds = 5;
-    std::string save;
-    app.add_option("--seconds", seconds, "simulated seconds to run")
-        ->check(CLI::Range(0.0, 3600.0));
-    app.add_option("--save", save, "save file");
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        err << "usage: berm play [--seconds T] [--save FILE]\n" << e.what() << "\n";
-        return 2;
-    }
+int runHeadlessPlay(const app::PlayOptions& o, std::ostream& out, std::ostream& err) {
     berm::RuntimeOptions options;
     options.logToStderr = true;
-    options.prefs = berm::PreferenceStore::open(
-        save.empty() ? berm::PreferenceStore::defaultPath() : save, nullptr);
+    options.prefs =
+        berm::PreferenceStore::open(o.save.empty() ? berm::PreferenceStore::defaultPath() : o.save);
     berm::Runtime runtime(std::move(options));
     runtime.time().setStartDate(berm::localDateTimeNow()); // the machine's local calendar
-    out << "berm: running the first scene ('" << content::firstSceneName() << "') headless for "
-        << seconds << " simulated seconds\n";
-    auto sdk = content::startGame(runtime, content::unattendedOptions());
-    if (!sdk)
+    auto sdk = content::prepareGame(runtime, content::unattendedOptions());
+    const std::string scene = o.scene.empty() ? content::firstSceneName() : o.scene;
+    if (scene == app::kDemoSceneName && !runtime.sceneByName(scene))
+        app::registerDemoScene(runtime);
+    const double seconds = o.seconds > 0 ? o.seconds : app::kHeadlessDefaultSeconds;
+    if (o.frames > 0)
+        out << "berm: running the scene '" << scene << "' headless for " << o.frames << " frames\n";
+    else
+        out << "berm: running the scene '" << scene << "' headless for " << seconds
+            << " simulated seconds\n";
+    out.flush();
+    if (!runtime.loadSceneNow(scene)) {
+        err << "berm: the scene '" << scene << "' does not load\n";
         return 3;
-    berm::HeadlessRunner(runtime).seconds(seconds);
+    }
+    berm::HeadlessRunner runner(runtime);
+    if (o.frames > 0)
+        runner.frames(static_cast<int>(o.frames));
+    else
+        runner.seconds(seconds);
     out << "berm: stopped in scene '" << runtime.activeSceneName() << "' after "
         << runtime.time().frameCount() << " frames\n";
     return 0;

@@ -1,7 +1,8 @@
 #pragma once
 #include <ostream>
-#include <string>
-#include <vector>
 
-// Runs the game without a window: the first scene on the simulated clock.
-int runHeadlessPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+#include "app/play_options.hpp"
+
+// Runs the game without a window on the simulated clock: the first scene (or
+// the one asked for) for the frames or simulated seconds asked for.
+int runHeadlessPlay(const app::PlayOptions& options, std::ostream& out, std::ostream& err);

@@ -1,11 +1,14 @@
 // berm: the game and its command-line tools.
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/prefs_command.hpp"
 #include "app/simulate_command.hpp"
 #include "app/window_commands.hpp"
+#include "content/tracks/track_data.hpp"
 
 namespace {
 
@@ -32,17 +35,27 @@ int main(int argc, char** argv) {
         usage(std::cout);
         return 0;
     }
+    // Everything but the save tool runs on the content: a content folder
+    // that was asked for and cannot serve is said at once.
+    const bool help = std::find_if(args.begin(), args.end(), [](const std::string& a) {
+                          return a == "-h" || a == "--help";
+                      }) != args.end();
+    if (command != "prefs" && !help)
+        if (std::optional<std::string> problem = content::contentDirectoryProblem()) {
+            std::cerr << "berm: " << *problem << "\n";
+            return 2;
+        }
     if (command == "simulate")
         return runSimulate({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (command == "prefs")
         return runPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (command == "screenshot")
         return runScreenshot({args.begin() + 1, args.end()}, std::cout, std::cerr);
-    if (command == "play" || command.rfind("--", 0) == 0) {
-        if (command == "play")
-            args.erase(args.begin());
+    // No command, or options only, is the game itself.
+    if (args.empty() || command.rfind("--", 0) == 0)
         return runWindowPlay(args, std::cout, std::cerr);
-    }
+    if (command == "play")
+        return runWindowPlay({args.begin() + 1, args.end()}, std::cout, std::cerr);
     std::cerr << "berm: unknown command '" << command << "'\n";
     usage(std::cerr);
     return 2;

@@ -164,7 +164,8 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
                  "ride the player's bike round the race's waypoint loop (pedal and steer) once "
                  "the race clock runs; a race starts with --click StartButton");
     app.add_flag("--no-ui", noUi, "leave out the canvases and the ad layer");
-    app.add_option("--save", save, "save file to play on (default: a fresh save in memory)");
+    auto* saveOption =
+        app.add_option("--save", save, "save file to play on (default: a fresh save in memory)");
     app.add_flag("--list-scenes", list, "print the scenes that can be rendered");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -188,6 +189,10 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
                 out << s->name << "\n";
         out << app::kDemoSceneName << "\n";
         return 0;
+    }
+    if (saveOption->count() > 0 && save.empty()) {
+        err << "berm screenshot: --save needs a file name, not an empty one\n";
+        return 2;
     }
     if (scene.empty() || file.empty()) {
         err << "berm screenshot: --scene and --out are needed\n";

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/saturating.hpp"
 #include "race/pref_keys.hpp"
 
 namespace {
@@ -60,7 +61,7 @@ void StuntLevels::loadchamiopnship(const std::string& index) {
     // charge the balance as it stands so nothing earned is overwritten.
     fee = rt.prefs().GetFloat(PrefKeys::TotalScore);
     if (fee >= static_cast<float>(price))
-        fee -= static_cast<float>(price);
+        fee = berm::saturatingAdd(fee, -static_cast<float>(price));
     rt.prefs().SetFloat(PrefKeys::TotalScore, fee);
     rt.log().info(fmt::format("{} First", first));
     rt.log().info(fmt::format("{} Second", second));

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/audio.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/saturating.hpp"
 #include "progression/menu_objects.hpp"
 #include "race/pref_keys.hpp"
 
@@ -21,11 +22,11 @@ void cointManager::updateCoins() {
     // Counted from the stored value: the race clock may have rewritten it
     // since the first frame.
     const int stored = prefs.GetInt(PrefKeys::PlayerCash);
-    if (stored > std::numeric_limits<int>::max() - kCoinValue) {
+    if (stored > berm::kCounterMax - kCoinValue) {
         progression::fault(*this, "PLAYER_CASH is at its largest; the coin is not counted");
         return;
     }
-    totalCoins = stored + kCoinValue;
+    totalCoins = berm::saturatingAdd(stored, kCoinValue);
     prefs.SetInt(PrefKeys::PlayerCash, totalCoins);
     progression::setLabel(*this, totalCoinsText,
                           fmt::format("{}", prefs.GetInt(PrefKeys::PlayerCash)), "totalCoinsText");

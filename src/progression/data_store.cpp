@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/saturating.hpp"
 #include "race/pref_keys.hpp"
 
 void Data_Store::Awake() {
@@ -35,14 +36,14 @@ void Data_Store::updateHighScore() {
 }
 
 void Data_Store::PurchasCoins(float Amount) {
-    score += Amount;
-    totalScore += Amount;
+    score = berm::saturatingAdd(score, Amount);
+    totalScore = berm::saturatingAdd(totalScore, Amount);
     runtime().prefs().SetFloat(PrefKeys::TotalScore, totalScore);
     updateHighScore();
 }
 
 void Data_Store::ConsumeCoins(float Amount) {
-    const float rest = totalScore - Amount;
+    const float rest = berm::saturatingAdd(totalScore, -Amount);
     if (rest >= 0) {
         totalScore = rest;
         runtime().prefs().SetFloat(PrefKeys::TotalScore, rest);
@@ -51,7 +52,7 @@ void Data_Store::ConsumeCoins(float Amount) {
 }
 
 void Data_Store::ConsumeLives(int Amount) {
-    TotalLives -= Amount;
+    TotalLives = berm::saturatingSub(TotalLives, Amount);
     runtime().prefs().SetInt(PrefKeys::TotalLives, TotalLives);
 }
 

@@ -10,6 +10,7 @@
 #include "ads/admob_handler.hpp"
 #include "ads/lumen_ads_handler.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/saturating.hpp"
 #include "progression/connectionavailabilty_modified.hpp"
 #include "progression/data_store.hpp"
 #include "progression/menu_objects.hpp"
@@ -56,15 +57,15 @@ bool StoreController::acceptPrice(const char* operation, float price) {
 void StoreController::PurchasCoins(float Amount) {
     if (!acceptPrice("PurchasCoins", Amount))
         return;
-    score += Amount;
-    totalScore += Amount;
+    score = berm::saturatingAdd(score, Amount);
+    totalScore = berm::saturatingAdd(totalScore, Amount);
     runtime().prefs().SetFloat(PrefKeys::TotalScore, totalScore);
 }
 
 bool StoreController::TryConsumeCoins(float Amount) {
     if (!acceptPrice("ConsumeCoins", Amount))
         return false;
-    const float rest = totalScore - Amount;
+    const float rest = berm::saturatingAdd(totalScore, -Amount);
     if (rest < 0)
         return false;
     totalScore = rest;
@@ -243,14 +244,16 @@ void StoreController::GrantVideoReward(berm::Runtime& runtime, ShopVideoReward r
     berm::PreferenceStore& prefs = runtime.prefs();
     switch (reward) {
     case ShopVideoReward::HealthKit:
-        prefs.SetInt(PrefKeys::HealthBoxes, prefs.GetInt(PrefKeys::HealthBoxes) + kVideoHealthKits);
+        prefs.SetInt(PrefKeys::HealthBoxes,
+                     berm::saturatingAdd(prefs.GetInt(PrefKeys::HealthBoxes), kVideoHealthKits));
         break;
     case ShopVideoReward::Gernade:
         prefs.SetInt(PrefKeys::TotalGernades,
-                     prefs.GetInt(PrefKeys::TotalGernades) + kVideoGernades);
+                     berm::saturatingAdd(prefs.GetInt(PrefKeys::TotalGernades), kVideoGernades));
         break;
     case ShopVideoReward::Coins:
-        prefs.SetFloat(PrefKeys::TotalScore, prefs.GetFloat(PrefKeys::TotalScore) + kVideoCoins);
+        prefs.SetFloat(PrefKeys::TotalScore,
+                       berm::saturatingAdd(prefs.GetFloat(PrefKeys::TotalScore), kVideoCoins));
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/saturating.hpp"
 #include "progression/data_store.hpp"
 #include "race/pref_keys.hpp"
 
@@ -89,7 +90,7 @@ float charge(berm::Behaviour& owner, int price) {
     berm::PreferenceStore& prefs = owner.runtime().prefs();
     float fee = prefs.GetFloat(PrefKeys::TotalScore);
     if (amount <= fee)
-        fee -= amount;
+        fee = berm::saturatingAdd(fee, -amount);
     prefs.SetFloat(PrefKeys::TotalScore, fee);
     return fee;
 }

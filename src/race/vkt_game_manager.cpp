@@ -8,6 +8,7 @@
 #include "ads/ad_manager.hpp"
 #include "platform/runtime/checked.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/saturating.hpp"
 #include "progression/data_store.hpp"
 #include "race/bmx_reset.hpp"
 #include "race/pref_keys.hpp"
@@ -473,7 +474,8 @@ void VKT_GameManager::cashEarned(int number) {
     }
     const int cash = levelCash[static_cast<size_t>(number)];
     berm::PreferenceStore& prefs = rt.prefs();
-    prefs.SetInt(PrefKeys::PlayerCash, prefs.GetInt(PrefKeys::PlayerCash) + cash);
+    prefs.SetInt(PrefKeys::PlayerCash,
+                 berm::saturatingAdd(prefs.GetInt(PrefKeys::PlayerCash), cash));
     if (Data_Store* wallet = Data_Store::Instance.get())
         wallet->PurchasCoins(static_cast<float>(cash));
     else

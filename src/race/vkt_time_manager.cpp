@@ -9,6 +9,7 @@
 #include "ads/ad_manager.hpp"
 #include "platform/runtime/checked.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/runtime/saturating.hpp"
 #include "progression/data_store.hpp"
 #include "race/pref_keys.hpp"
 #include "race/vkt_game_manager.hpp"
@@ -20,17 +21,6 @@ namespace {
 // One part of the clock text: at least two digits, the sign in front.
 std::string part(long long value) {
     return fmt::format("{}{:02}", value < 0 ? "-" : "", std::llabs(value));
-}
-
-// The integer part of a balance, kept within the range of an int.
-int wholeCoins(float balance) {
-    if (std::isnan(balance))
-        return 0;
-    if (balance <= static_cast<float>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (balance >= static_cast<float>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(balance);
 }
 
 } // namespace
@@ -130,12 +120,12 @@ void VKT_TimeManager::updatePlayerCash(int cashEarnd) {
         rt.log().error("VKT_TimeManager: no Data_Store in the scene for the coins");
         return;
     }
-    wallet->totalScore += static_cast<float>(cashEarnd);
+    wallet->totalScore = berm::saturatingAdd(wallet->totalScore, static_cast<float>(cashEarnd));
     if (berm::Text* text = cashText.get())
         text->text = fmt::format("{}", wallet->totalScore);
     else
         rt.log().error("VKT_TimeManager: cashText is not set");
-    rt.prefs().SetInt(PrefKeys::PlayerCash, wholeCoins(wallet->totalScore));
+    rt.prefs().SetInt(PrefKeys::PlayerCash, berm::wholePart(wallet->totalScore));
 }
 
 void VKT_TimeManager::timeDownSound() {

@@ -220,23 +220,31 @@ TEST(Simulator, WrongOptionsAndMissingLevelsAreRefused) {
         {with([](SimulateOptions& o) { o.bike = "9"; }), 2, "--bike '9'"},
         {with([](SimulateOptions& o) { o.bike = "Unicycle"; }), 2, "--bike 'Unicycle'"},
         {with([](SimulateOptions& o) { o.maxSeconds = 0; }), 2, "--max-seconds"},
-        {with([](SimulateOptions& o) { o.level = 11; }), 3, "there is no racing level 11"},
-        {with([](SimulateOptions& o) { o.level = 0; }), 3, "there is no racing level 0"},
+        // A number outside the game's range is a bad argument; 3 is for a
+        // race that cannot start.
+        {with([](SimulateOptions& o) { o.level = 11; }), 2, "--level 11"},
+        {with([](SimulateOptions& o) { o.level = 0; }), 2, "--level 0"},
+        {with([](SimulateOptions& o) { o.level = 999; }), 2, "--level 999"},
         {with([](SimulateOptions& o) {
              o.mode = "championship";
              o.cup = 5;
          }),
-         3, "there is no championship cup 5"},
+         2, "--cup 5"},
+        {with([](SimulateOptions& o) {
+             o.mode = "championship";
+             o.cup = 99;
+         }),
+         2, "--cup 99"},
         {with([](SimulateOptions& o) {
              o.mode = "league";
              o.league = 7;
          }),
-         3, "there is no league race 7"},
+         2, "--league 7"},
         {with([](SimulateOptions& o) {
              o.mode = "stunt";
              o.level = 12;
          }),
-         3, "there is no stunt level 12"},
+         2, "--level 12"},
     };
     for (const Refusal& c : cases) {
         const auto r = content::simulate(c.options);
@@ -291,9 +299,17 @@ TEST(SimulateCommand, ExitCodesAndJson) {
     EXPECT_EQ(berm("--save a.db --fresh").code, 2);
 
     const CommandRun missing = berm("--level 42");
-    EXPECT_EQ(missing.code, 3);
-    EXPECT_NE(missing.output.find("there is no racing level 42"), std::string::npos)
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.output.find("--level 42 is not a level of the game"), std::string::npos)
         << missing.output;
+    for (const char* seed : {"-1", "99999999999999999999999", "1.5", "x", "''"}) {
+        const CommandRun bad = berm(std::string("--seed ") + seed);
+        EXPECT_EQ(bad.code, 2) << seed;
+        EXPECT_NE(bad.output.find("--seed"), std::string::npos) << bad.output;
+    }
+    const CommandRun help = berm("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("usage: berm simulate"), std::string::npos);
 
     const CommandRun ok = berm("--player idle --max-seconds 5 --json");
     ASSERT_EQ(ok.code, 0) << ok.output;

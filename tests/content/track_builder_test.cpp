@@ -118,7 +118,9 @@ const Malformed kMalformed[] = {
     {"a bridge too low", [](json& j) { j["points"] = eight(3); },
      "t.json: points: make the road run into itself at", true},
     {"a track too long to build",
-     [](json& j) { j["points"] = json::parse("[[0,0,0],[9000,0,0],[9000,0,9000],[0,0,9000]]"); },
+     [](json& j) {
+         j["points"] = json::parse("[[-4500,0,-4500],[4500,0,-4500],[4500,0,4500],[-4500,0,4500]]");
+     },
      "t.json: points: make a track 36000 m round; at most 20000 m"},
     {"unknown furniture kind", [](json& j) { j["furniture"][0]["kind"] = "trampoline"; },
      "t.json: furniture[0].kind: unknown furniture kind \"trampoline\" (one of checkpoint,", true},

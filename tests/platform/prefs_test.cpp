@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -302,5 +303,34 @@ TEST(PreferenceStore, DefaultPathFollowsTheEnvironment) {
         set("XDG_DATA_HOME", c.xdg);
         set("HOME", c.home);
         EXPECT_EQ(PreferenceStore::defaultPath(), c.expected);
+    }
+}
+
+TEST(PreferenceStore, ASaveThatIsNotARegularFileIsNeitherOpenedNorMoved) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"a FIFO (SQLite's first read would wait for ever)",
+         [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         fs::file_type::fifo},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); },
+         fs::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("save.db");
+        c.make(path);
+        Captured captured;
+        auto store = PreferenceStore::open(path, &captured.log);
+        EXPECT_EQ(store->access(), berm::SaveAccess::Unavailable);
+        ASSERT_EQ(captured.errors(), 1);
+        EXPECT_TRUE(captured.sink->contains("is not a regular file"));
+        store->SetInt("level", 2);
+        EXPECT_EQ(store->GetInt("level"), 2) << "the run keeps its progress";
+        EXPECT_EQ(fs::status(path).type(), c.type) << "left where it was";
     }
 }

@@ -8,6 +8,7 @@
 #include "ads/ad_manager.hpp"
 #include "platform/runtime/audio.hpp"
 #include "platform/runtime/headless.hpp"
+#include "platform/runtime/saturating.hpp"
 #include "platform/runtime/ui.hpp"
 #include "progression/data_store.hpp"
 #include "race/bmx_reset.hpp"
@@ -486,6 +487,17 @@ TEST(RaceComplete, RacingModesCreditTheLevelsCoinsAndUnlockTheNextLevel) {
          150,
          2,
          "levelThree"},
+        // Both counters stop at the top of the int range instead of wrapping
+        // round to a large debt.
+        {"counters at their largest stay there",
+         {.gameMode = 0, .level = 0},
+         0,
+         berm::kCounterMax,
+         berm::kBalanceMax,
+         berm::kCounterMax,
+         berm::kBalanceMax,
+         1,
+         "levelTwo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

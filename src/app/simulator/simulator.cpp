@@ -478,10 +478,12 @@ Json Simulation::report(const std::string& result, double wall) {
         j["eliminated_at"] = r->eliminatedAt ? Json(seconds(*r->eliminatedAt)) : Json();
         riders.push_back(std::move(j));
     }
+    // Only what reached the save counts as changed.
+    const berm::PreferenceStore& store = rt_->prefs();
     Json prefs = Json::object();
-    for (const auto& [key, value] : rt_->prefs().entries()) {
+    for (const auto& [key, value] : store.entries()) {
         auto before = prefsBefore_.find(key);
-        if (before == prefsBefore_.end() || before->second != value)
+        if ((before == prefsBefore_.end() || before->second != value) && store.saved(key))
             prefs[key] = prefValue(value);
     }
     Json out;
@@ -503,6 +505,7 @@ Json Simulation::report(const std::string& result, double wall) {
     out["riders"] = std::move(riders);
     out["events"] = events_;
     out["prefs"] = std::move(prefs);
+    out["save_errors"] = store.problems();
     if (o_.log) {
         Json lines = Json::array();
         for (const auto& l : log_->lines) {
@@ -552,6 +555,14 @@ SimulateResult Simulation::run() {
                                : berm::PreferenceStore::open(o_.save, nullptr);
     rt_ = std::make_unique<berm::Runtime>(std::move(ro));
     berm::Runtime& rt = *rt_;
+    if (rt.prefs().access() == berm::SaveAccess::InUse)
+        return fail(3, fmt::format("the save {} is in use by another Berm process{}; a race on "
+                                   "it would be lost",
+                                   o_.save,
+                                   rt.prefs().holder()
+                                       ? fmt::format(" (process {})", rt.prefs().holder())
+                                       : ""));
+    out.saveErrors = rt.prefs().problems();
     runner_ = std::make_unique<berm::HeadlessRunner>(rt);
     rt.log().addSink(log_);
     prefsBefore_ = rt.prefs().entries();
@@ -612,6 +623,7 @@ SimulateResult Simulation::run() {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     out.report = report(result, wall);
+    out.saveErrors = rt.prefs().problems();
     rt.log().removeSink(log_);
     mover::isrunning = false;
     return out;
@@ -633,6 +645,20 @@ std::optional<std::string> checkSimulateOptions(const SimulateOptions& o) {
                            o.mode);
     if (o.player != "autopilot" && o.player != "idle")
         return fmt::format("--player '{}' is not autopilot or idle", o.player);
+    // The number the mode races on (the others are not used).
+    const Mode mode = *modeOf(o.mode);
+    const int levels = mode == Mode::Stunt ? kStuntLevelCount : kRacingLevelCount;
+    if (mode == Mode::Championship) {
+        if (o.cup < 1 || o.cup > kCupCount)
+            return fmt::format("--cup {} is not a championship cup of the game (1 to {})", o.cup,
+                               kCupCount);
+    } else if (mode == Mode::League) {
+        if (o.league < 1 || o.league > kLeagueCount)
+            return fmt::format("--league {} is not a league race of the game (1 to {})", o.league,
+                               kLeagueCount);
+    } else if (o.level < 1 || o.level > levels) {
+        return fmt::format("--level {} is not a level of the game (1 to {})", o.level, levels);
+    }
     if (o.stage < 1 || o.stage > 3)
         return fmt::format("--stage {} is not 1 (playoff), 2 (semi-final) or 3 (final)", o.stage);
     if (!bikeIndex(o.bike))
@@ -695,6 +721,11 @@ std::string describeSimulation(const nlohmann::ordered_json& r) {
     out += "prefs changed:\n";
     for (const auto& [k, v] : r.at("prefs").items())
         out += fmt::format("  {} = {}\n", k, v.is_string() ? v.get<std::string>() : v.dump());
+    if (r.contains("save_errors") && !r.at("save_errors").empty()) {
+        out += "save errors:\n";
+        for (const auto& e : r.at("save_errors"))
+            out += fmt::format("  {}\n", e.get<std::string>());
+    }
     if (r.contains("log")) {
         out += "log:\n";
         for (const auto& l : r.at("log"))

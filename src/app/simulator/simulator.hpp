@@ -41,13 +41,17 @@ struct SimulateResult {
     int exitCode = 0;
     std::string error;
     nlohmann::ordered_json report; // set when exitCode is 0
+    // Every problem with the save (--save), each once: moved aside, read-only,
+    // in use, a write that failed. Also in the report's "save_errors".
+    std::vector<std::string> saveErrors;
 };
 
 // The modes `--mode` takes, in menu order.
 const std::vector<std::string>& simulateModes();
 
 // The problem with the options before anything runs (unknown mode or player,
-// a number out of its range), or empty.
+// a number outside the game's range: levels 1 to 10, cups 1 to 4, leagues 1
+// to 6, stages 1 to 3), or empty.
 std::optional<std::string> checkSimulateOptions(const SimulateOptions& options);
 
 // Runs one race.

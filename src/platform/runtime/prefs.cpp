@@ -119,6 +119,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, 
     if (auto folder = fs::path(path).parent_path(); !folder.empty())
         fs::create_directories(folder, ec);
 
+    // A FIFO would hold SQLite's first read for ever, and a folder or a
+    // device is no save of this game: neither is opened nor moved.
+    if (const auto type = fs::status(path, ec).type();
+        !ec && type != fs::file_type::regular && type != fs::file_type::not_found) {
+        store->report(fmt::format("Save file {} is not a regular file; progress is kept for this "
+                                  "run only",
+                                  path));
+        return store;
+    }
     store->lock_ = std::make_unique<SaveLock>(path);
     const SaveLock::State lock = store->lock_->state();
     if (lock == SaveLock::State::Held) {
@@ -471,9 +480,11 @@ void PreferenceStore::write(std::string_view key, PrefValue value) {
     if (!db_) {
         lastWriteSaved_ = false;
         unsaved_.emplace(key);
-        report(fmt::format("Could not save preference \"{}\": save file {} is not open; the "
-                           "value is kept for this run only",
-                           key, path_));
+        // Logged at each write; as a problem it is the failed open, listed once.
+        say(LogLevel::Error,
+            fmt::format("Could not save preference \"{}\": save file {} is not open; the value "
+                        "is kept for this run only",
+                        key, path_));
         return;
     }
     int rc = persist(key, value);
