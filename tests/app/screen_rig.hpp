@@ -23,6 +23,7 @@
 #include "platform/runtime/headless.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/ui.hpp"
+#include "platform/sdk/consent.hpp"
 #include "platform/sdk/environment.hpp"
 #include "race/vkt_player_position_manager.hpp"
 #include "race/vkt_time_manager.hpp"
@@ -58,6 +59,40 @@ private:
     std::unique_ptr<ImFontAtlas> atlas_;
     ImFont* font_ = nullptr;
 };
+
+// The layout of `rt`'s canvases in a window of `width` × `height`, kept clear
+// of the banners `sdk` shows.
+inline app::UiLayout windowLayout(berm::Runtime& rt, berm::sdk::SdkEnvironment& sdk, int width,
+                                  int height) {
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    return app::layoutCanvases(
+        rt, app::canvasFrame(w, h, app::safeArea(w, h, app::shownBanners(sdk, w, h))),
+        WindowFont::get().measure());
+}
+
+// The buttons a player's pointer can press: operable, on the top layer, under
+// no banner; none while a full-screen ad or the consent form takes every press.
+inline std::vector<berm::Button*> pointerButtons(berm::Runtime& rt, berm::sdk::SdkEnvironment& sdk,
+                                                 int width, int height) {
+    std::vector<berm::Button*> out;
+    if (sdk.overlay().showing() || sdk.consent().formVisible())
+        return out;
+    const app::UiLayout l = windowLayout(rt, sdk, width, height);
+    const auto banners =
+        app::shownBanners(sdk, static_cast<float>(width), static_cast<float>(height));
+    for (int i = l.topLayer(); i < static_cast<int>(l.nodes.size()); ++i) {
+        const app::UiNode& n = l.nodes[static_cast<std::size_t>(i)];
+        auto* b = dynamic_cast<berm::Button*>(n.control);
+        if (!b || !b->isOperable())
+            continue;
+        bool covered = false;
+        for (const app::UiRect& banner : banners)
+            covered = covered || banner.intersects(n.rect);
+        if (!covered)
+            out.push_back(b);
+    }
+    return out;
+}
 
 // Nobody needs to answer a consent form; full-screen ads are closed after a second.
 inline berm::sdk::SdkOptions unattended() {
@@ -108,23 +143,11 @@ public:
     std::vector<app::UiRect> banners() {
         return app::shownBanners(*sdk, static_cast<float>(width_), static_cast<float>(height_));
     }
-    app::UiLayout layout() {
-        const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
-        return app::layoutCanvases(rt, app::canvasFrame(w, h, app::safeArea(w, h, banners())),
-                                   WindowFont::get().measure());
-    }
+    app::UiLayout layout() { return windowLayout(rt, *sdk, width_, height_); }
     std::vector<std::string> problems() { return app::layoutProblems(layout(), banners()); }
 
     // The buttons the pointer can press on the screen shown, in drawing order.
-    std::vector<berm::Button*> pressable() {
-        const app::UiLayout l = layout();
-        std::vector<berm::Button*> out;
-        for (int i = l.topLayer(); i < static_cast<int>(l.nodes.size()); ++i)
-            if (auto* b = dynamic_cast<berm::Button*>(l.nodes[static_cast<std::size_t>(i)].control);
-                b && b->isOperable())
-                out.push_back(b);
-        return out;
-    }
+    std::vector<berm::Button*> pressable() { return pointerButtons(rt, *sdk, width_, height_); }
     bool canPress(const std::string& name) {
         for (berm::Button* b : pressable())
             if (b->gameObject().name() == name)
