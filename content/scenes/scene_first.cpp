@@ -120,11 +120,13 @@ void buildFirstScene(berm::Runtime& rt) {
     rt.createObject("FirebaseAnalytics").addComponent<FirebaseAnalytics>();
     buildAudio(rt);
     berm::GameObject& canvas = kit::canvas(rt);
-    kit::place(kit::image(rt, "Logo", &canvas.transform(), kit::sprite("berm logo")), {480, 200});
     // Shows progress only: in the first scene the loading screen never switches.
     berm::GameObject& loading =
         kit::loadingScreen(rt, "LoadingScreen", &canvas.transform(), scenes::kSplashIndex, 10);
     loading.setActive(true);
+    // The logo on the loading screen, over its background.
+    kit::place(kit::image(rt, "Logo", &loading.transform(), kit::sprite("berm logo")), {480, 200},
+               kit::Anchor::Centre, {0, 60});
     kit::arrange(canvas);
 }
 

@@ -54,9 +54,16 @@ inline void place(const berm::Behaviour& c, berm::Vec2 size, Anchor anchor = Anc
                   berm::Vec2 offset = {0, 0}) {
     place(c.gameObject(), size, anchor, offset);
 }
-// Dims what is behind a dialog panel that covers the screen.
+// Dims what is behind a dialog panel that covers the screen, and marks it as a
+// dialog: `arrange` draws it over the screen's other panels.
 void backdrop(berm::GameObject& dialog);
-// Lays out every automatic element under `root` (a canvas or a panel).
+// The mark `backdrop` leaves on a dialog.
+class Dialog : public berm::Behaviour {};
+// Lays out every automatic element under `root` (a canvas or a panel). On a
+// canvas it also stacks the screens one over the other: the canvas's plain
+// panels first, then its dialogs, then its loading screens, each group in the
+// order it was made. An automatic layout that would not fit its panel is made
+// smaller until it does.
 void arrange(berm::GameObject& root);
 
 // A loading object (inactive): a loading screen with one bar and a LoadingManager

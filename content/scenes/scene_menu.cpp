@@ -118,12 +118,13 @@ void buildMenuScene(berm::Runtime& rt) {
     berm::Text& name = title.gameObject().addComponent<berm::Text>();
     name.text = "BERM";
     name.fontSize = 80;
+    // The balance with its coin on the left, clear of the number however long it grows.
     berm::Text& coins = kit::text(rt, "CoinsText", &mainPanel.transform(), "0");
-    kit::place(coins, {240, 50}, kit::Anchor::TopRight, {24, 24});
+    kit::place(coins, {180, 50}, kit::Anchor::TopRight, {24, 24});
     coins.gameObject().addComponent<Coins_Store>()._CoinsCount = coins.ref<berm::Text>();
     berm::Image& coinIcon =
         kit::image(rt, "CoinsIcon", &mainPanel.transform(), kit::sprite("coin"));
-    kit::place(coinIcon, {38, 38}, kit::Anchor::TopRight, {170, 30});
+    kit::place(coinIcon, {38, 38}, kit::Anchor::TopRight, {24 + 180 + 4, 30});
 
     berm::GameObject& menuObject = kit::object(rt, "MainManueController");
     auto& menu = menuObject.addComponent<MainManueController>();

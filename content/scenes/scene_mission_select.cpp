@@ -153,9 +153,15 @@ void buildMissionSelectionScene(berm::Runtime& rt) {
         list.LevelButtons.push_back(b.gameObject().ref());
         list.LockImages.push_back(lock.gameObject().ref());
     }
-    kit::button(rt, "PreviousPageButton", levelsT, pager, "PreviousScreen");
-    kit::button(rt, "NextPageButton", levelsT, pager, "NextScreen");
-    kit::button(rt, "LevelListBackButton", levelsT, list, "BackButton");
+    // The page turns either side of the page, the way back under it.
+    const float side = kit::kButtonSize.x + 40;
+    berm::Button& previous =
+        labelled(rt, "PreviousPageButton", "< PREVIOUS", levelsT, pager, "PreviousScreen");
+    kit::place(previous, {260, 70}, kit::Anchor::Centre, {-side, 0});
+    berm::Button& next = labelled(rt, "NextPageButton", "NEXT >", levelsT, pager, "NextScreen");
+    kit::place(next, {260, 70}, kit::Anchor::Centre, {side, 0});
+    kit::place(kit::button(rt, "LevelListBackButton", levelsT, list, "BackButton"),
+               kit::kButtonSize, kit::Anchor::Bottom, {0, 60});
 
     // ---- ready to ride ----
     berm::Transform* readyT = &ready.gameObject().transform();

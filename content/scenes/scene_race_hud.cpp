@@ -337,6 +337,7 @@ void buildController(berm::Runtime& rt, Scene& s) {
 
     // Championship result: winner and loser with their pictures.
     berm::GameObject& champ = kit::panel(rt, "ChampionshipResultPanel", c);
+    kit::backdrop(champ);
     auto& result = champ.addComponent<VKT_championshipposirionmanager>();
     result.Playerimage.push_back(
         kit::image(rt, "WinnerPicture", &champ.transform()).gameObject().ref());

@@ -11,7 +11,9 @@ void buildSplashScene(berm::Runtime& rt) {
     kit::place(kit::image(rt, "SplashPicture", &canvas.transform(), kit::sprite("studio splash")),
                {480, 270});
     berm::Image& cover = kit::image(rt, "FadeCover", &canvas.transform(), kit::sprite("black"));
-    cover.color = berm::Color::black();
+    // Clear until a fade darkens it; a fade covers the whole screen.
+    cover.color = {0, 0, 0, 0};
+    kit::place(cover, kit::kScreenSize);
     auto& fader = canvas.addComponent<Fader>();
     fader.fadeImage = cover.ref<berm::Image>();
     rt.createObject("SplashManager").addComponent<SplashManager>();

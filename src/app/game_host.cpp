@@ -10,6 +10,7 @@
 #include "app/demo/demo_scene.hpp"
 #include "app/render/glsl_version.hpp"
 #include "app/render/scene_collector.hpp"
+#include "app/ui/safe_area.hpp"
 #include "content/content.hpp"
 #include "platform/runtime/local_date.hpp"
 
@@ -28,7 +29,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     runtime_ = std::make_unique<berm::Runtime>(std::move(ro));
     // The game's calendar (the ads' release date) is the machine's local one.
     runtime_->time().setStartDate(berm::localDateTimeNow());
-    sdk_ = content::prepareGame(*runtime_);
+    sdk_ = content::prepareGame(*runtime_, options_.sdk);
     if (options_.scene == kDemoSceneName && !runtime_->sceneByName(kDemoSceneName))
         registerDemoScene(*runtime_);
 }
@@ -74,11 +75,26 @@ bool GameHost::start(std::string& error) {
             runtime_->log().warning("window: no sound (" + why + ")");
     }
     std::string scene = options_.scene.empty() ? content::firstSceneName() : options_.scene;
+    const berm::SceneInfo* asked = runtime_->sceneByName(scene);
+    if (options_.adsFirst && asked && asked->buildIndex > 0)
+        runFirstScene();
     if (!runtime_->loadSceneNow(scene)) {
         error = "no scene named '" + scene + "'";
         return false;
     }
     return true;
+}
+
+void GameHost::runFirstScene() {
+    if (!runtime_->loadSceneNow(content::firstSceneName()))
+        return;
+    // The ad manager's start-up moves on from the first scene after 10.5 s.
+    constexpr double kFrame = 1.0 / 60.0;
+    constexpr int kMostFrames = 60 * 30;
+    for (int k = 0; k < kMostFrames && runtime_->activeSceneIndex() == 0; ++k)
+        runtime_->frame(kFrame);
+    if (runtime_->activeSceneIndex() == 0)
+        runtime_->log().warning("window: the first scene did not move on; its ads may be missing");
 }
 
 void GameHost::pumpEvents() {
@@ -189,10 +205,13 @@ void GameHost::draw(double realDelta) {
         pointer.down = io.MouseDown[0];
         pointer.pressed = io.MouseClicked[0];
         pointer.released = io.MouseReleased[0];
-        ads_.paint(*sdk_, *ImGui::GetForegroundDrawList(), *font_, static_cast<float>(w),
-                   static_cast<float>(h), pointer);
-        canvases_.paint(*runtime_, *ImGui::GetBackgroundDrawList(), *font_, static_cast<float>(w),
-                        static_cast<float>(h), pointer, realTime_);
+        const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+        ads_.paint(*sdk_, *ImGui::GetForegroundDrawList(), *font_, fw, fh, pointer);
+        // The canvases keep clear of the banners on screen now.
+        const CanvasFrame frame =
+            canvasFrame(fw, fh, safeArea(fw, fh, shownBanners(*sdk_, fw, fh)));
+        canvases_.paint(*runtime_, *ImGui::GetBackgroundDrawList(), *font_, frame, pointer,
+                        realTime_);
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -30,6 +30,11 @@ struct HostOptions {
     bool sound = true;
     bool ui = true;
     bool adaptDetail = true; // lower the detail when frames are slow
+    // Starting in a scene other than the first: run the first scene before it,
+    // on the simulated clock and undrawn, until the ad framework's start-up is
+    // done, so the scene shows as a player meets it, with its banners.
+    bool adsFirst = false;
+    berm::sdk::SdkOptions sdk{}; // how the SDK stand-ins behave
 };
 
 class GameHost {
@@ -58,6 +63,8 @@ public:
 private:
     void pumpEvents();
     void draw(double realDelta);
+    // Runs the first scene, undrawn, until the ad framework has started up.
+    void runFirstScene();
     // Lets the detail governor see the frame, and the scene loads to leave out.
     void adaptDetail(double realDelta);
 

@@ -211,6 +211,10 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
     options.sound = false;
     options.ui = !noUi;
     options.adaptDetail = false; // the same image every run
+    // The scene as a player meets it: after the ad start-up, with its banners;
+    // nobody is there to answer a consent form or close an ad.
+    options.adsFirst = true;
+    options.sdk = content::unattendedOptions();
     if (!app::parseWindowSize(size, options.window.width, options.window.height)) {
         err << "berm screenshot: --size wants WxH, e.g. 1280x720\n";
         return 2;

@@ -184,12 +184,14 @@ TEST_F(WindowTest, PressingStartShowsTheRaceWithItsHud) {
     SHOOT_OR_SKIP("Race", "--frames 40 --size 1280x720 --click StartButton@10", race, &run);
     ASSERT_EQ(grid.rgba.size(), race.rgba.size());
     EXPECT_NE(run.output.find("30 frames after the last click"), std::string::npos) << run.output;
+    // The screen is laid out above the bottom banner (90 pixels): the reference
+    // screen is drawn at 7/8 of its size, from x = 80.
     // The start button (bottom centre, white label on blue) is gone with the grid.
-    EXPECT_GT(brightIn(grid, 560, 600, 720, 636), 40) << "no START label on the grid";
-    EXPECT_LT(brightIn(race, 560, 600, 720, 636), 10);
+    EXPECT_GT(brightIn(grid, 580, 526, 700, 556), 40) << "no START label on the grid";
+    EXPECT_LT(brightIn(race, 580, 526, 700, 556), 10);
     // The place text "1" at the top left is white once the grid's backdrop is gone.
-    EXPECT_LT(brightIn(grid, 24, 12, 144, 92), 50);
-    EXPECT_GT(brightIn(race, 24, 12, 144, 92), 150) << "no place text in the race";
+    EXPECT_LT(brightIn(grid, 101, 11, 206, 81), 50);
+    EXPECT_GT(brightIn(race, 101, 11, 206, 81), 150) << "no place text in the race";
 }
 
 TEST_F(WindowTest, TheSameRunGivesTheSameImage) {

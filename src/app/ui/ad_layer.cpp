@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ui/safe_area.hpp"
 #include "app/ui/ui_layout.hpp"
 #include "platform/sdk/admob_banner.hpp"
 #include "platform/sdk/admob_mobile_ads.hpp"
@@ -37,30 +38,6 @@ struct Painter {
         return over && p.pressed;
     }
 };
-
-UiRect bannerRect(const sdk::admob::BannerView& b, float width, float height) {
-    float w = std::min(width, std::max(1.f, b.GetWidthInPixels()));
-    float h = std::min(height, std::max(1.f, b.GetHeightInPixels()));
-    float left = 0, centre = (width - w) * 0.5f, right = width - w;
-    float top = 0, middle = (height - h) * 0.5f, bottom = height - h;
-    switch (b.position()) {
-    case sdk::admob::AdPosition::Top:
-        return {centre, top, w, h};
-    case sdk::admob::AdPosition::Bottom:
-        return {centre, bottom, w, h};
-    case sdk::admob::AdPosition::TopLeft:
-        return {left, top, w, h};
-    case sdk::admob::AdPosition::TopRight:
-        return {right, top, w, h};
-    case sdk::admob::AdPosition::BottomLeft:
-        return {left, bottom, w, h};
-    case sdk::admob::AdPosition::BottomRight:
-        return {right, bottom, w, h};
-    case sdk::admob::AdPosition::Center:
-        return {centre, middle, w, h};
-    }
-    return {centre, bottom, w, h};
-}
 
 } // namespace
 

@@ -188,28 +188,38 @@ void CanvasPainter::paintWorldCanvas(Walk& walk, berm::Canvas& canvas, float wid
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& p, const Placed& q) { return p.depth > q.depth; });
     for (const Placed& p : placed)
-        paintObject(walk, *p.object, UiRect{p.at.x, p.at.y, 0, 0});
+        paintWorldObject(walk, *p.object, UiRect{p.at.x, p.at.y, 0, 0});
 }
 
-void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRect& parentRect) {
+void CanvasPainter::paintWorldObject(Walk& walk, berm::GameObject& object,
+                                     const UiRect& parentRect) {
     if (!object.activeInHierarchy())
         return;
-    const UiRect r = object.getComponent<berm::Canvas>()
-                         ? parentRect
-                         : layoutRect(object, parentRect, walk.scale);
+    const UiRect r = layoutRect(object, parentRect, walk.scale);
+    UiNode node;
+    node.object = &object;
+    node.rect = r;
+    for (auto* s : {static_cast<berm::Selectable*>(object.getComponent<berm::Button>()),
+                    static_cast<berm::Selectable*>(object.getComponent<berm::PointerButton>()),
+                    static_cast<berm::Selectable*>(object.getComponent<berm::Slider>()),
+                    static_cast<berm::Selectable*>(object.getComponent<berm::InputField>())})
+        if (s && s->isActiveAndEnabled() && !node.control)
+            node.control = s;
+    paintNode(walk, node, r);
+    for (int i = 0; i < object.transform().childCount(); ++i)
+        paintWorldObject(walk, object.transform().child(i).gameObject(), r);
+}
+
+void CanvasPainter::paintNode(Walk& walk, const UiNode& node, const UiRect& pictureRect) {
+    berm::GameObject& object = *node.object;
+    const UiRect& r = node.rect;
     ImDrawList& list = walk.list;
     const ImVec2 a{r.x, r.y}, b{r.x + r.w, r.y + r.h};
 
-    auto* button = object.getComponent<berm::Button>();
     auto* pointerButton = object.getComponent<berm::PointerButton>();
     auto* slider = object.getComponent<berm::Slider>();
     auto* field = object.getComponent<berm::InputField>();
-    berm::Selectable* control = nullptr;
-    for (berm::Selectable* s :
-         {static_cast<berm::Selectable*>(button), static_cast<berm::Selectable*>(pointerButton),
-          static_cast<berm::Selectable*>(slider), static_cast<berm::Selectable*>(field)})
-        if (s && s->isActiveAndEnabled() && !control)
-            control = s;
+    berm::Selectable* control = node.control;
 
     float shade = 1;
     if (control) {
@@ -224,23 +234,37 @@ void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRe
     }
     const float rounding = control ? std::min(r.h * 0.2f, 10 * walk.scale) : 0;
 
+    const ImVec2 pa{pictureRect.x, pictureRect.y};
+    const ImVec2 pb{pictureRect.x + pictureRect.w, pictureRect.y + pictureRect.h};
     for (auto* image : object.getComponents<berm::Image>()) {
         if (!image->isVisible())
             continue;
         const ImU32 colour = colourOf(image->color, shade);
-        if (ImTextureID t = image->sprite ? pictureFor(image->sprite->name, r.w, r.h) : nullptr)
-            pictureImage(list, r, *image, colour, t);
+        if (ImTextureID t = image->sprite
+                                ? pictureFor(image->sprite->name, pictureRect.w, pictureRect.h)
+                                : nullptr)
+            pictureImage(list, pictureRect, *image, colour, t);
         else
-            fillImage(list, r, *image, colour, rounding);
+            fillImage(list, pictureRect, *image, colour, rounding);
     }
     for (auto* raw : object.getComponents<berm::RawImage>()) {
         if (!raw->isVisible())
             continue;
         const ImU32 colour = colourOf(raw->color, shade);
-        if (ImTextureID t = raw->texture ? pictureFor(raw->texture->name, r.w, r.h) : nullptr)
-            list.AddImage(t, a, b, {0, 0}, {1, 1}, colour);
+        if (ImTextureID t = raw->texture
+                                ? pictureFor(raw->texture->name, pictureRect.w, pictureRect.h)
+                                : nullptr)
+            list.AddImage(t, pa, pb, {0, 0}, {1, 1}, colour);
         else
-            list.AddRectFilled(a, b, colour);
+            list.AddRectFilled(pa, pb, colour);
+    }
+    if (!node.card.empty()) {
+        // What the cover holds sits on a card of its own: nothing under it shows through.
+        const UiRect& c = node.card;
+        list.AddRectFilled({c.x, c.y}, {c.x + c.w, c.y + c.h}, IM_COL32(20, 24, 34, 255),
+                           14 * walk.scale);
+        list.AddRect({c.x, c.y}, {c.x + c.w, c.y + c.h}, IM_COL32(255, 255, 255, 34),
+                     14 * walk.scale, 0, std::max(1.f, 2 * walk.scale));
     }
     if (object.name() == kMinimapPanelName)
         paintMinimap(walk.runtime, list, r, walk.scale);
@@ -275,19 +299,17 @@ void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRe
     for (auto* text : object.getComponents<berm::Text>()) {
         if (!text->isVisible() || text->text.empty())
             continue;
-        float size = std::clamp(static_cast<float>(text->fontSize), 4.f, 300.f) * walk.scale;
-        float wrap = r.w > 1 ? r.w : 0;
-        ImVec2 ts = walk.font.CalcTextSizeA(size, FLT_MAX, wrap, text->text.c_str());
-        ImVec2 at{r.x + (r.w - ts.x) * 0.5f, r.y + (r.h - ts.y) * 0.5f};
+        const float size = textPixels(*text, walk.scale);
+        const float wrap = r.w > 1 ? r.w : 0;
+        const ImVec2 ts = walk.font.CalcTextSizeA(size, FLT_MAX, wrap, text->text.c_str());
+        const UiRect at = textExtent(r, {ts.x, ts.y});
         // A soft shadow keeps light text readable over the 3D view.
         list.AddText(&walk.font, size, {at.x + size * 0.06f, at.y + size * 0.06f},
                      IM_COL32(0, 0, 0, static_cast<int>(std::clamp(text->color.a, 0.f, 1.f) * 140)),
                      text->text.c_str(), nullptr, wrap);
-        list.AddText(&walk.font, size, at, colourOf(text->color), text->text.c_str(), nullptr,
-                     wrap);
+        list.AddText(&walk.font, size, {at.x, at.y}, colourOf(text->color), text->text.c_str(),
+                     nullptr, wrap);
     }
-    for (int i = 0; i < object.transform().childCount(); ++i)
-        paintObject(walk, object.transform().child(i).gameObject(), r);
 }
 
 void CanvasPainter::operate(berm::Runtime& runtime, PointerState& pointer,
@@ -344,25 +366,36 @@ void CanvasPainter::operate(berm::Runtime& runtime, PointerState& pointer,
     }
 }
 
-void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font, float width,
-                          float height, PointerState& pointer, double realTime) {
-    std::vector<berm::Canvas*> canvases;
-    for (auto* c : runtime.findObjectsOfType<berm::Canvas>())
-        if (c->isActiveAndEnabled() && !underCanvas(c->gameObject()))
-            canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const berm::Canvas* x, const berm::Canvas* y) {
-                         return x->sortingOrder < y->sortingOrder;
-                     });
-    Walk walk{runtime, list, font, uiScale(width, height), realTime, {}, *this};
-    const UiRect screen{0, 0, width, height};
+TextMeasure measureWith(ImFont& font) {
+    return [&font](const std::string& text, float size, float wrap) {
+        const ImVec2 s = font.CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+        return berm::Vec2(s.x, s.y);
+    };
+}
+
+void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font,
+                          const CanvasFrame& frame, PointerState& pointer, double realTime) {
+    Walk walk{runtime, list, font, frame.scale, realTime, {}, *this};
     // World-space canvases go under the screen's: labels in the scene, the HUD over them.
-    for (berm::Canvas* c : canvases)
-        if (c->renderMode == berm::RenderMode::WorldSpace)
-            paintWorldCanvas(walk, *c, width, height);
-    for (berm::Canvas* c : canvases)
-        if (c->renderMode != berm::RenderMode::WorldSpace)
-            paintObject(walk, c->gameObject(), screen);
+    std::vector<berm::Canvas*> world;
+    for (auto* c : runtime.findObjectsOfType<berm::Canvas>())
+        if (c->isActiveAndEnabled() && c->renderMode == berm::RenderMode::WorldSpace &&
+            !underCanvas(c->gameObject()))
+            world.push_back(c);
+    std::stable_sort(world.begin(), world.end(), [](const berm::Canvas* x, const berm::Canvas* y) {
+        return x->sortingOrder < y->sortingOrder;
+    });
+    for (berm::Canvas* c : world)
+        paintWorldCanvas(walk, *c, frame.window.w, frame.window.h);
+
+    layout_ = layoutCanvases(runtime, frame, measureWith(font));
+    for (const UiNode& node : layout_.nodes) {
+        // A cover hides what is drawn before it: none of that takes the pointer,
+        // and its picture reaches to the window's edges, past the safe area.
+        if (node.cover)
+            walk.hits.clear();
+        paintNode(walk, node, node.cover ? frame.window : node.rect);
+    }
 
     berm::ImmediateLabels labels = berm::collectImmediateLabels(runtime);
     for (const berm::GuiLabel& l : labels.labels()) {

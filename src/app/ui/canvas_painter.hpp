@@ -22,12 +22,17 @@
 
 namespace app {
 
+// Measures texts as `font` draws them.
+TextMeasure measureWith(ImFont& font);
+
 class CanvasPainter {
 public:
-    // Draws into `list` with `font` for a window of `width` × `height` pixels
-    // and operates the controls under the pointer (unless another layer took it).
-    void paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font, float width, float height,
+    // Draws into `list` with `font`, the canvases laid out in `frame`, and
+    // operates the controls under the pointer (unless another layer took it).
+    void paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font, const CanvasFrame& frame,
                PointerState& pointer, double realTime);
+    // The layout of the last frame painted.
+    const UiLayout& layout() const { return layout_; }
 
     // Typing for the focused input field; false when no field has the focus.
     bool typing() const { return focused_.get() != nullptr; }
@@ -41,7 +46,9 @@ private:
         berm::Ref<berm::Behaviour> control;
     };
     struct Walk;
-    void paintObject(Walk& walk, berm::GameObject& object, const UiRect& parentRect);
+    // Draws one object's own pieces; its pictures fill `pictureRect`.
+    void paintNode(Walk& walk, const UiNode& node, const UiRect& pictureRect);
+    void paintWorldObject(Walk& walk, berm::GameObject& object, const UiRect& parentRect);
     void paintWorldCanvas(Walk& walk, berm::Canvas& canvas, float width, float height);
     void operate(berm::Runtime& runtime, PointerState& pointer, const std::vector<Hit>& hits);
     // The texture of the picture named `name` for a rectangle of `w` × `h`
@@ -50,6 +57,7 @@ private:
 
     // Pictures by name and pixel size, kept while the painter lives.
     std::map<std::tuple<std::string, int, int>, std::unique_ptr<GpuTexture>> pictures_;
+    UiLayout layout_;
 
     berm::Ref<berm::Button> pressedButton_;
     berm::Ref<berm::PointerButton> heldButton_;

@@ -4,17 +4,12 @@
 // one arrow per rider turned to its heading, the opponents in the standings'
 // enemy colour and the player's in its own colour on top. Nothing is drawn
 // without standings, or with a loop of fewer than two distinct waypoints.
-#include <string_view>
-
 #include <imgui.h>
 
 #include "app/ui/ui_layout.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace app {
-
-// The name of the HUD panel the minimap is drawn in.
-inline constexpr std::string_view kMinimapPanelName = "Minimap";
 
 // Draws the minimap of the scene's standings into `panel`; `scale` is the
 // UI's reference-to-window scale.
