@@ -25,6 +25,10 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         ro.prefs = berm::PreferenceStore::open(
             options_.save.empty() ? berm::PreferenceStore::defaultPath() : options_.save, nullptr);
     runtime_ = std::make_unique<berm::Runtime>(std::move(ro));
+    // A window on the desktop plays on the machine's calendar (the daily gift,
+    // the ads' release date); offscreen pictures keep the fixed one.
+    if (!options_.window.offscreen)
+        runtime_->time().setStartDate(localWallClock());
     sdk_ = content::prepareGame(*runtime_);
     if (options_.scene == kDemoSceneName && !runtime_->sceneByName(kDemoSceneName))
         registerDemoScene(*runtime_);
@@ -132,6 +136,8 @@ bool GameHost::step(double realDelta) {
         return false;
     draw(realDelta);
     sound_.update(*runtime_);
+    if (!options_.window.offscreen)
+        links_.openNew(*runtime_);
     if (options_.adaptDetail && governor_.record(realDelta))
         runtime_->log().warning(
             "window: frames are slow (" + std::to_string(static_cast<int>(governor_.averageFps())) +

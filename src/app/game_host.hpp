@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/audio/sound_player.hpp"
+#include "app/desktop_services.hpp"
 #include "app/render/quality.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/ui/ad_layer.hpp"
@@ -71,6 +72,7 @@ private:
     SoundPlayer sound_;
     InputFeed input_;
     DetailGovernor governor_;
+    BrowserLinks links_;
     bool closing_ = false;
     double realTime_ = 0;
 };
