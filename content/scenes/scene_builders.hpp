@@ -16,6 +16,10 @@ void buildStuntScene(berm::Runtime& rt);
 void buildMissionSelectionScene(berm::Runtime& rt);
 void buildMissionLevelScene(berm::Runtime& rt);
 
+// "level" values from which the mode screen opens the championship and the league.
+inline constexpr int kChampionshipOpensAt = 1;
+inline constexpr int kLeagueOpensAt = 2;
+
 // The scenes of the mission family (content/scene_mission_*.cpp).
 namespace scenes {
 inline constexpr const char* kMissions = "MissionSelection";

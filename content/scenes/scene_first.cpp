@@ -18,6 +18,7 @@
 #include "content/scenes/scene_kit.hpp"
 #include "content/tracks/track_data.hpp"
 #include "platform/sdk/environment.hpp"
+#include "screens/game_link_router.hpp"
 #include "screens/setting_controller.hpp"
 
 namespace content {
@@ -83,6 +84,14 @@ void buildAds(berm::Runtime& rt) {
     auto& consent = rt.createObject("Consent", &root.transform())
                         .addComponent<Morvane::GoogleMobileAdsConsentControllerDax>();
     ads._consentController = consent.ref<Morvane::GoogleMobileAdsConsentControllerDax>();
+
+    // The house ads' calls to action lead into the game.
+    auto& links =
+        rt.createObject("GameLinkRouter", &root.transform()).addComponent<GameLinkRouter>();
+    links.garageScene = scenes::kGarageIndex;
+    links.levelScene = scenes::kLevelsIndex;
+    links.championshipOpensAt = kChampionshipOpensAt;
+    links.leagueOpensAt = kLeagueOpensAt;
 
     berm::GameObject& overlay = kit::panel(rt, "AdLoadingCanvas", &root.transform());
     kit::text(rt, "AdLoadingText", &overlay.transform(), "Loading ad...");

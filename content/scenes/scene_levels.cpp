@@ -12,6 +12,7 @@
 #include "content/scenes/scene_kit.hpp"
 #include "content/tracks/level_data.hpp"
 #include "progression/data_store.hpp"
+#include "progression/entry_fee_label.hpp"
 #include "progression/vkt_level_lock_manager.hpp"
 #include "race/vkt_champoinships.hpp"
 #include "race/vkt_international.hpp"
@@ -83,11 +84,15 @@ void card(berm::Runtime& rt, berm::GameObject& holder, berm::Behaviour& entry,
     kit::place(
         kit::button(rt, name + "Button", &holder.transform(), entry, "loadchamiopnship", arg),
         {kCardSize.x, 80}, kit::Anchor::Top);
-    berm::Text& price =
-        kit::text(rt, name + "Fee", &holder.transform(), fmt::format("ENTRY {}", fee));
+    // The fee as the entry takes it: free when the balance falls short.
+    berm::Text& price = kit::text(rt, name + "Fee", &holder.transform(),
+                                  EntryFeeLabel::textFor(fee, static_cast<float>(fee)));
     price.fontSize = 24;
     price.color = {1.0f, 0.85f, 0.35f, 1};
     kit::place(price, {kCardSize.x, 40}, kit::Anchor::Bottom);
+    auto& shown = holder.addComponent<EntryFeeLabel>();
+    shown.fee = fee;
+    shown.label = price.ref<berm::Text>();
 }
 
 } // namespace

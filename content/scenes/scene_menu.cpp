@@ -1,6 +1,7 @@
 // "startMenu": the main panel with play, garage, settings, store, daily
-// reward, more games, rate-us, privacy and exit; the settings panel, the
-// first-run name prompt, the rate-us dialog and the exit panel.
+// reward, more games, rate-us, privacy, remove-ads and exit; the settings
+// panel, the first-run name prompt, the rate-us dialog and the exit panel
+// (the store, daily gift, privacy and more-games panels: scene_menu_panels).
 #include <string>
 
 #include "content/content.hpp"
@@ -8,10 +9,13 @@
 #include "content/scenes/scene_behaviours.hpp"
 #include "content/scenes/scene_builders.hpp"
 #include "content/scenes/scene_kit.hpp"
+#include "content/scenes/scene_menu_panels.hpp"
 #include "progression/coins_store.hpp"
 #include "progression/data_store.hpp"
+#include "progression/test_store.hpp"
 #include "screens/enter_user_name.hpp"
 #include "screens/main_manue_controller.hpp"
+#include "screens/privacy_options.hpp"
 #include "screens/rate_us_manager.hpp"
 #include "screens/setting_panel.hpp"
 #include "screens/socail_manager.hpp"
@@ -20,46 +24,30 @@ namespace content {
 
 namespace {
 
-// A dialog over the whole screen: it dims what is under it and holds the
-// pointer while it shows.
-berm::GameObject& dialog(berm::Runtime& rt, const std::string& name, berm::Transform* parent) {
-    berm::GameObject& p = kit::panel(rt, name, parent);
-    kit::backdrop(p);
-    p.addComponent<ModalDialog>();
-    return p;
-}
-
-// A dialog closed by its "Close" button.
-berm::GameObject& closablePanel(berm::Runtime& rt, const std::string& name,
-                                berm::Transform* parent) {
-    berm::GameObject& p = dialog(rt, name, parent);
-    auto& toggle = p.addComponent<PanelToggle>();
-    kit::button(rt, name + "Close", &p.transform(), toggle, "Hide");
-    return p;
-}
+using menu::dialog;
 
 void buildSettings(berm::Runtime& rt, berm::Transform* canvas, berm::GameObject& mainPanel,
                    MainManueController& menu) {
     berm::GameObject& p = dialog(rt, "SettingPanel", canvas);
     kit::text(rt, "SettingTitle", &p.transform(), "SETTINGS");
+    kit::text(rt, "SettingHint", &p.transform(), "A STAR MARKS EACH CHOICE IN USE").fontSize = 22;
     auto& s = p.addComponent<SettingPanel>();
     s.GenralPanel = p.ref();
     s.mainPanel = mainPanel.ref();
-    auto marker = [&](const char* name) { return kit::panel(rt, name, &p.transform()).ref(); };
-    s.onbutton = marker("MusicOnMarker");
-    s.offbutton = marker("MusicOffMarker");
-    s.soundoon = marker("SoundOnMarker");
-    s.soundoff = marker("SoundOffMarker");
-    s.Qlow = marker("QualityLowMarker");
-    s.Qmedim = marker("QualityMediumMarker");
-    s.QHigh = marker("QualityHighMarker");
-    kit::button(rt, "MusicOnButton", &p.transform(), s, "mucicon");
-    kit::button(rt, "MusicOffButton", &p.transform(), s, "musicoff");
-    kit::button(rt, "SoundOnButton", &p.transform(), s, "Soundon");
-    kit::button(rt, "SoundOffButton", &p.transform(), s, "Soundoff");
-    kit::button(rt, "QualityLowButton", &p.transform(), s, "low");
-    kit::button(rt, "QualityMediumButton", &p.transform(), s, "medium");
-    kit::button(rt, "QualityHighButton", &p.transform(), s, "High");
+    // Each choice's marker is a star badge on its button, lit for the choice in use.
+    auto choice = [&](const char* button, const char* op, const char* marker) {
+        berm::Button& b = kit::button(rt, button, &p.transform(), s, op);
+        return kit::image(rt, marker, &b.transform(), kit::sprite("star selected"), false)
+            .gameObject()
+            .ref();
+    };
+    s.onbutton = choice("MusicOnButton", "mucicon", "MusicOnMarker");
+    s.offbutton = choice("MusicOffButton", "musicoff", "MusicOffMarker");
+    s.soundoon = choice("SoundOnButton", "Soundon", "SoundOnMarker");
+    s.soundoff = choice("SoundOffButton", "Soundoff", "SoundOffMarker");
+    s.Qlow = choice("QualityLowButton", "low", "QualityLowMarker");
+    s.Qmedim = choice("QualityMediumButton", "medium", "QualityMediumMarker");
+    s.QHigh = choice("QualityHighButton", "High", "QualityHighMarker");
     kit::button(rt, "SettingBackButton", &p.transform(), s, "BackBtn");
     menu.SettingPanel = p.ref();
 }
@@ -135,24 +123,14 @@ void buildMenuScene(berm::Runtime& rt) {
     menu.PrivacyPolicyURL = "https://berm.games/privacy";
 
     buildSettings(rt, canvas, mainPanel, menu);
-    menu.MoreGamePanel = closablePanel(rt, "MoreGamesPanel", canvas).ref();
-    kit::text(rt, "MoreGamesTitle", &menu.MoreGamePanel->transform(), "MORE GAMES");
-    menu.StorePanel = closablePanel(rt, "StorePanel", canvas).ref();
-    kit::text(rt, "StoreTitle", &menu.StorePanel->transform(), "STORE");
+    menu::buildMoreGames(rt, canvas, menu);
+    menu::buildDailyReward(rt, canvas, menu);
+    PrivacyOptions& privacy = menu::buildPrivacy(rt, canvas, menu);
     berm::GameObject& exitPanel = dialog(rt, "ExitPanel", canvas);
     kit::text(rt, "ExitQuestion", &exitPanel.transform(), "DO YOU WANT TO EXIT?");
     kit::button(rt, "ExitYesButton", &exitPanel.transform(), menu, "YesExit");
     kit::button(rt, "ExitNoButton", &exitPanel.transform(), menu, "NoExit");
     menu.Exitpanel = exitPanel.ref();
-    berm::GameObject& daily = closablePanel(rt, "DailyRewardPanel", canvas);
-    kit::text(rt, "DailyRewardTitle", &daily.transform(), "DAILY REWARD");
-    for (int day = 1; day <= 7; ++day) {
-        berm::Image& d = kit::image(rt, "Day" + std::to_string(day), &daily.transform(),
-                                    kit::sprite("daily reward day"));
-        menu.DailyrewardAnims.push_back(kit::tween(d.gameObject(), 0.05f * static_cast<float>(day))
-                                            .ref<berm::TweenAnimation>());
-    }
-    menu.dailyreward = daily.ref();
 
     buildNamePrompt(rt, canvas);
     PanelToggle& rateDialog = buildRateUs(rt, canvas);
@@ -181,10 +159,18 @@ void buildMenuScene(berm::Runtime& rt) {
     inRow(kit::button(rt, "RateUsButton", m, menu, "RateUsBtnClick"));
     // The star dialog; its OK leads to the store page from three stars up.
     inRow(kit::button(rt, "RateStarsButton", m, rateDialog, "Show"));
-    inRow(kit::button(rt, "PrivacyButton", m, menu, "PrivacyBtnClick"));
+    // Privacy shows the choice made and opens the consent form to change it.
+    auto& privacyToggle = privacy.gameObject().addComponent<PanelToggle>();
+    berm::Button& privacyButton = kit::button(rt, "PrivacyButton", m, privacyToggle, "Show");
+    kit::bind(privacyButton, privacy, "ChangeChoice");
+    inRow(privacyButton);
     kit::place(kit::button(rt, "ExitButton", m, menu, "QuitBtnClick"), {240, 60},
                kit::Anchor::Bottom, {0, 30});
-    inRow(kit::button(rt, "RemoveAdsButton", m, menu, "RemoveAds"));
+    berm::Button& removeAds = kit::button(rt, "RemoveAdsButton", m, menu, "RemoveAds");
+    inRow(removeAds);
+    // Drawn last, over every panel: the store and its purchase confirmation.
+    TestStore& store = menu::buildStore(rt, canvas, menu);
+    store.removeAdsButtons.push_back(removeAds.ref<berm::Button>());
     kit::arrange(canvasObject);
 }
 

@@ -15,6 +15,7 @@
 #include "content/scenes/scene_mission_parts.hpp"
 #include "platform/kits/star_effects.hpp"
 #include "platform/runtime/effects.hpp"
+#include "progression/coins_store.hpp"
 #include "progression/store_controller.hpp"
 #include "race/player_position_manager.hpp"
 #include "race/truck_switch_manager.hpp"
@@ -106,13 +107,18 @@ void buildHud(berm::Runtime& rt, Level& l, Wiring& w) {
     kit::place(rivalsCaption, {160, 24}, kit::Anchor::TopLeft, {24, 66});
     counter.TotalEnemiesText = rivals.ref<berm::Text>();
 
+    // The coin display shows the one balance the rewards are paid into; the
+    // shop wallet's score label is kept off screen (nothing pays the shop
+    // wallet here, so it would read 0 beside a coin).
     rt.createObject("StoreController").addComponent<StoreController>();
     auto& score = kit::object(rt, "scoretext").addComponent<scoretext>();
-    berm::Text& scoreLabel = kit::text(rt, "ScoreText", hud, "0");
-    kit::place(scoreLabel, {120, 50}, kit::Anchor::TopRight, {24, 20});
+    score.ScoreText =
+        kit::text(rt, "ScoreText", &score.gameObject().transform(), "0", false).ref<berm::Text>();
+    berm::Text& balance = kit::text(rt, "CoinsText", hud, "0");
+    kit::place(balance, {130, 50}, kit::Anchor::TopRight, {24, 20});
+    balance.gameObject().addComponent<Coins_Store>()._CoinsCount = balance.ref<berm::Text>();
     kit::place(kit::image(rt, "ScoreCoinIcon", hud, kit::sprite("coin")), {44, 44},
-               kit::Anchor::TopRight, {148, 23});
-    score.ScoreText = scoreLabel.ref<berm::Text>();
+               kit::Anchor::TopRight, {158, 23});
 
     if (l.placeImage)
         kit::place(*l.placeImage, {120, 120}, kit::Anchor::TopRight, {24, 80});

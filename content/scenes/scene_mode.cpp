@@ -9,10 +9,6 @@
 
 namespace content {
 
-// "level" values from which the championship and the league open.
-inline constexpr int kChampionshipOpensAt = 1;
-inline constexpr int kLeagueOpensAt = 2;
-
 void buildModeScene(berm::Runtime& rt) {
     rt.createObject("Data_Store").addComponent<Data_Store>();
     berm::GameObject& canvasObject = kit::canvas(rt);

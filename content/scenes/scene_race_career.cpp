@@ -11,6 +11,7 @@
 #include "content/scenes/scene_kit.hpp"
 #include "content/scenes/scene_race.hpp"
 #include "opponents/just_stop_opponent.hpp"
+#include "progression/coins_store.hpp"
 #include "progression/coint_manager.hpp"
 #include "race/finish_line.hpp"
 #include "race/game_fail.hpp"
@@ -232,11 +233,15 @@ void wireTrack(berm::Runtime& rt, Scene& s) {
     // With the rest of the HUD, under the starting grid while it shows.
     berm::GameObject* hudPanel = rt.find("RaceHud");
     berm::Transform* hud = hudPanel ? &hudPanel->transform() : s.canvas;
+    // The one balance, as every coin display shows it (coins picked up are paid
+    // into it), right of its coin; the race cash counter is kept off screen.
     berm::Text& coinsText = kit::text(rt, "CoinsText", hud, "0");
-    kit::place(coinsText, {260, 40}, kit::Anchor::TopRight, {24, 228});
+    kit::place(coinsText, {130, 40}, kit::Anchor::TopRight, {24, 228});
+    coinsText.gameObject().addComponent<Coins_Store>()._CoinsCount = coinsText.ref<berm::Text>();
     berm::Image& coinIcon = kit::image(rt, "CoinsIcon", hud, kit::sprite("coin"));
-    kit::place(coinIcon, {34, 34}, kit::Anchor::TopRight, {166, 231});
-    coins.totalCoinsText = coinsText.ref<berm::Text>();
+    kit::place(coinIcon, {34, 34}, kit::Anchor::TopRight, {158, 231});
+    coins.totalCoinsText =
+        kit::text(rt, "RaceCashText", &counter.transform(), "0", false).ref<berm::Text>();
     t.connectPlayer(s.chosenPedals, &coins, s.hub);
 }
 

@@ -239,7 +239,22 @@ void buildController(berm::Runtime& rt, Scene& s) {
     g._TruckSwitchmanager = s.bikes->ref<VKT_TruckSwitchManager>();
     g._positionmanager = s.standings->ref<SCPSManager>();
     g.howManyLevels = kLevels;
-    g.levelCash = s.choice.kind == Kind::Stunt ? stuntRewards() : levelRewards();
+    // What winning pays: a stunt or racing level its reward, a cup stage its
+    // prize (by stage), a league race its prize (whatever level ran last).
+    switch (s.choice.kind) {
+    case Kind::Stunt:
+        g.levelCash = stuntRewards();
+        break;
+    case Kind::Championship:
+        g.levelCash = cupStagePrizes(static_cast<int>(s.choice.entry.fee));
+        break;
+    case Kind::League:
+        g.levelCash.assign(kLevels, leaguePrize(static_cast<int>(s.choice.entry.fee)));
+        break;
+    case Kind::Racing:
+        g.levelCash = levelRewards();
+        break;
+    }
     g.mainCanvas = c->gameObject().getComponent<berm::Canvas>()->ref<berm::Canvas>();
     if (auto* main = rt.find("Main Camera"))
         g.mainCamera = main->getComponent<berm::Camera>()->ref<berm::Camera>();

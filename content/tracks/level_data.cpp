@@ -1,5 +1,7 @@
 #include "content/tracks/level_data.hpp"
 
+#include <algorithm>
+
 namespace content {
 
 std::optional<LevelTable> builtInLevels(std::string* error) {
@@ -30,6 +32,15 @@ int leagueFee(int league) {
     return league >= 0 && league < static_cast<int>(fees.size())
                ? fees[static_cast<std::size_t>(league)]
                : 0;
+}
+
+std::vector<int> cupStagePrizes(int fee) {
+    const int base = std::max(fee, 100);
+    return {base / 2, base, base * 2};
+}
+
+int leaguePrize(int fee) {
+    return std::max(fee, 100) * 3 / 2;
 }
 
 } // namespace content

@@ -20,5 +20,9 @@ const std::vector<int>& stuntRewards();
 // Entry fees, when the table gives none.
 int cupFee(int cup);
 int leagueFee(int league);
+// What a won stage of a cup with that entry fee pays: playoff, semi-final, final.
+std::vector<int> cupStagePrizes(int fee);
+// What a league race with that entry fee pays when the player finishes in the first three.
+int leaguePrize(int fee);
 
 } // namespace content

@@ -306,6 +306,9 @@ void AdmobHandler::RequestNewAppOpenAd() {
 
 void AdmobHandler::ShowAppOpenAd() {
     appOpenReady_ = false;
+    // Ads bought off: no full-screen ad at start-up or on return either.
+    if (AdManager* m = manager(); m && m->removeAdsPurchased())
+        return;
     if (AdmobAppOpenAd* a = appOpenHighECPM.get(); a && a->IsLoaded())
         a->ShowAdIfAvailable();
 }

@@ -27,8 +27,10 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         ro.prefs = berm::PreferenceStore::open(
             options_.save.empty() ? berm::PreferenceStore::defaultPath() : options_.save, nullptr);
     runtime_ = std::make_unique<berm::Runtime>(std::move(ro));
-    // The game's calendar (the ads' release date) is the machine's local one.
-    runtime_->time().setStartDate(berm::localDateTimeNow());
+    // A window on the desktop plays on the machine's calendar (the daily gift,
+    // the ads' release date); offscreen pictures keep the fixed one.
+    if (!options_.window.offscreen)
+        runtime_->time().setStartDate(berm::localDateTimeNow());
     sdk_ = content::prepareGame(*runtime_, options_.sdk);
     if (options_.scene == kDemoSceneName && !runtime_->sceneByName(kDemoSceneName))
         registerDemoScene(*runtime_);
@@ -151,6 +153,8 @@ bool GameHost::step(double realDelta) {
         return false;
     draw(realDelta);
     sound_.update(*runtime_);
+    if (!options_.window.offscreen)
+        links_.openNew(*runtime_);
     if (options_.adaptDetail)
         adaptDetail(realDelta);
     return true;

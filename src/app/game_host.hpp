@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/audio/sound_player.hpp"
+#include "app/desktop_services.hpp"
 #include "app/render/quality.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/ui/ad_layer.hpp"
@@ -82,6 +83,7 @@ private:
     DetailGovernor governor_;
     int lastScene_ = -1;
     double lastSinceLoad_ = 0;
+    BrowserLinks links_;
     bool closing_ = false;
     double realTime_ = 0;
 };

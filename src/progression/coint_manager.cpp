@@ -7,6 +7,7 @@
 #include "platform/runtime/audio.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/saturating.hpp"
+#include "progression/data_store.hpp"
 #include "progression/menu_objects.hpp"
 #include "race/pref_keys.hpp"
 
@@ -28,6 +29,10 @@ void cointManager::updateCoins() {
     }
     totalCoins = berm::saturatingAdd(stored, kCoinValue);
     prefs.SetInt(PrefKeys::PlayerCash, totalCoins);
+    // A coin to spend: without this the balance the displays show would never see it.
+    if (Data_Store* wallet = Data_Store::Instance.get();
+        wallet && wallet->hasObject() && &wallet->runtime() == &runtime())
+        wallet->PurchasCoins(static_cast<float>(kCoinValue));
     progression::setLabel(*this, totalCoinsText,
                           fmt::format("{}", prefs.GetInt(PrefKeys::PlayerCash)), "totalCoinsText");
     if (auto* sound = GetComponent<berm::AudioSource>())

@@ -1,6 +1,7 @@
 #pragma once
 // Counts the coins picked up on a track in the race cash counter
-// "PLAYER_CASH"; the same object carries the pick-up sound.
+// "PLAYER_CASH" and pays each into the scene's wallet, so the balance every
+// coin display shows grows with it; the same object carries the pick-up sound.
 #include "platform/runtime/object.hpp"
 #include "platform/runtime/ui.hpp"
 
@@ -15,7 +16,7 @@ public:
     void Start() override;
     void listOperations(berm::Operations& ops) override;
 
-    // One coin taken: "PLAYER_CASH" grows by kCoinValue.
+    // One coin taken: "PLAYER_CASH" and the balance grow by kCoinValue.
     void updateCoins();
 };
 

@@ -45,4 +45,25 @@ std::string weaponShown(int index) {
     return "Weapon" + std::to_string(index);
 }
 
+std::string bestTime(BestTimeSet set, int number) {
+    if (number < 1)
+        return {};
+    const char* stem = "BestTime_Level";
+    switch (set) {
+    case BestTimeSet::RacingLevel:
+        stem = "BestTime_Level";
+        break;
+    case BestTimeSet::StuntLevel:
+        stem = "BestTime_StuntLevel";
+        break;
+    case BestTimeSet::Cup:
+        stem = "BestTime_Cup";
+        break;
+    case BestTimeSet::League:
+        stem = "BestTime_League";
+        break;
+    }
+    return stem + std::to_string(number);
+}
+
 } // namespace PrefKeys

@@ -91,4 +91,18 @@ std::string weaponOwned(int index);
 // "Weapon" + index: written 0 when a locked entry is shown.
 std::string weaponShown(int index);
 
+// The main menu's daily gift (ints): the day of the seven-day cycle claimed
+// last (1 … 7, 0 before the first claim) and the calendar date of that claim,
+// in days since 1970-01-01 on the device's local calendar (0: never).
+inline constexpr std::string_view DailyRewardDay = "DailyRewardDay";
+inline constexpr std::string_view DailyRewardDate = "DailyRewardDate";
+
+// The player's best finish time of one level, in seconds (float; absent or 0:
+// no finish yet), written by the results screen. One family per set of levels,
+// numbered from 1: "BestTime_Level3", "BestTime_StuntLevel3", "BestTime_Cup2",
+// "BestTime_League4".
+enum class BestTimeSet { RacingLevel, StuntLevel, Cup, League };
+// Empty for a number below 1.
+std::string bestTime(BestTimeSet set, int number);
+
 } // namespace PrefKeys

@@ -284,9 +284,11 @@ void VKT_GameManager::levelComplete() {
         show(levelCompleteMenu, true, "levelCompleteMenu");
         unlockLevels(level);
         StartCoroutine(Coins_Show());
+        payStuntReward(level);
     } else if (prefs.GetInt(PrefKeys::Champ) == 1) {
         show(Championmenu, true, "Championmenu");
         champposition();
+        payStagePrize();
     } else {
         show(levelCompleteMenu, true, "levelCompleteMenu");
         cashEarned(level);
@@ -466,13 +468,16 @@ void VKT_GameManager::unlockLevels(int number) {
 void VKT_GameManager::cashEarned(int number) {
     if (number < 0 || number >= kRewardedLevels)
         return;
-    berm::Runtime& rt = runtime();
     if (!berm::inRange(levelCash, number)) {
-        rt.log().error(fmt::format("VKT_GameManager: level {} is outside levelCash (size {})",
-                                   number, levelCash.size()));
+        runtime().log().error(fmt::format(
+            "VKT_GameManager: level {} is outside levelCash (size {})", number, levelCash.size()));
         return;
     }
-    const int cash = levelCash[static_cast<size_t>(number)];
+    credit(levelCash[static_cast<size_t>(number)]);
+}
+
+void VKT_GameManager::credit(int cash) {
+    berm::Runtime& rt = runtime();
     berm::PreferenceStore& prefs = rt.prefs();
     prefs.SetInt(PrefKeys::PlayerCash,
                  berm::saturatingAdd(prefs.GetInt(PrefKeys::PlayerCash), cash));
@@ -480,6 +485,30 @@ void VKT_GameManager::cashEarned(int number) {
         wallet->PurchasCoins(static_cast<float>(cash));
     else
         rt.log().error("VKT_GameManager: no Data_Store in the scene to credit the reward");
+}
+
+void VKT_GameManager::payStuntReward(int level) {
+    // The reward counters count up to twice the level's coins: that total is
+    // what the won stunt level pays.
+    if (level < 0 || level >= kRewardedLevels)
+        return;
+    if (!berm::inRange(levelCash, level)) {
+        runtime().log().error(fmt::format(
+            "VKT_GameManager: level {} is outside levelCash (size {})", level, levelCash.size()));
+        return;
+    }
+    credit(2 * levelCash[static_cast<size_t>(level)]);
+}
+
+void VKT_GameManager::payStagePrize() {
+    // A championship scene's levelCash holds the prize of each stage; the
+    // winner of the stage, the player in first place, is paid it.
+    const SCPSManager* standings = _positionmanager.get();
+    if (!standings)
+        return;
+    for (const Car& car : standings->SavedList)
+        if (car.Player && car.newposition == 1)
+            cashEarned(runtime().prefs().GetInt(PrefKeys::Stage));
 }
 
 // ---- stunt reward display ----

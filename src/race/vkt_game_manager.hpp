@@ -124,6 +124,12 @@ private:
     void soundOnIfAllowed();
     void deactivateAllPlayers();
     void takePlayerBike();
+    // Pays `cash` into "PLAYER_CASH" and the scene's wallet.
+    void credit(int cash);
+    // A won stunt level pays the total its reward counters show; a won
+    // championship stage pays that stage's prize (levelCash by stage).
+    void payStuntReward(int level);
+    void payStagePrize();
     berm::Sequence countCoins(berm::Ref<berm::Text> label, int factor, bool logLine, bool marksEnd);
 
     bool raceLost_ = false;

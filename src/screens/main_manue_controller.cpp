@@ -6,6 +6,7 @@
 #include "analytics/firebase_analytics.hpp"
 #include "platform/kits/touch_input.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "progression/test_store.hpp"
 #include "screens/link_address.hpp"
 #include "screens/setting_controller.hpp"
 
@@ -151,7 +152,15 @@ void MainManueController::NoExit() {
         ads->HideAdmobBannerRectangle();
 }
 
-void MainManueController::RemoveAds() {}
+void MainManueController::RemoveAds() {
+    // Bought like any product: through the store's purchase, confirmed by the player.
+    TestStore* store = runtime().findObjectOfType<TestStore>();
+    if (!store) {
+        runtime().log().error("MainManueController.RemoveAds: no TestStore in the scene");
+        return;
+    }
+    store->Choose(TestStore::kRemoveAdsId);
+}
 
 void MainManueController::listOperations(berm::Operations& ops) {
     ops.add("PlayButtonClick", &MainManueController::PlayButtonClick);

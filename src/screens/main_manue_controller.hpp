@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: play, settings, store, daily reward, more games, rate-us,
 // privacy and the exit panel (also opened by the device's back key on the
-// main panel).
+// main panel). Remove-ads is bought through the scene's TestStore.
 #include <string>
 #include <vector>
 

@@ -6,12 +6,12 @@
 using namespace adtest;
 using Morvane::ADNetWork;
 
-TEST(RemoveAds, TurnsOffBannersAndInterstitialsButNotTheRest) {
+TEST(RemoveAds, TurnsOffBannersAndEveryFullScreenAdButNotTheStartUp) {
     struct Case {
         int removeAds;
-        bool banner, rect, interstitialShown;
+        bool banner, rect, interstitialShown, appOpenShown;
     };
-    const Case cases[] = {{0, true, true, true}, {1, false, false, false}};
+    const Case cases[] = {{0, true, true, true, true}, {1, false, false, false, false}};
     for (const auto& c : cases) {
         AdRig g;
         g.removeAds = c.removeAds;
@@ -34,11 +34,12 @@ TEST(RemoveAds, TurnsOffBannersAndInterstitialsButNotTheRest) {
         g.ads->ExecuteSequence_Interstitial(0);
         g.run.frames(4);
         EXPECT_EQ(g.shown() != nullptr, c.interstitialShown) << c.removeAds;
-        // The menu still loads after the start-up sequence, with its app-open ad.
+        // The menu still loads after the start-up sequence; its app-open ad is a
+        // full-screen ad too, so bought-off ads leave it out.
         g.sdk->overlay().close();
         g.run.seconds(11);
         EXPECT_EQ(g.menuLoads, 1) << c.removeAds;
-        EXPECT_TRUE(g.log->contains("Showing app open ad.")) << c.removeAds;
+        EXPECT_EQ(g.log->contains("Showing app open ad."), c.appOpenShown) << c.removeAds;
     }
 }
 

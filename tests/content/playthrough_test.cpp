@@ -102,7 +102,8 @@ TEST(Playthrough, FirstSceneToRaceThenChampionshipThenStunt) {
     EXPECT_EQ(g.rt.prefs().GetInt(PrefKeys::Champ), 1);
     EXPECT_TRUE(g.shown("ChampionshipPanel"));
     EXPECT_FALSE(g.shown("LevelSelectionPanel"));
-    EXPECT_EQ(g.text("Cup1Fee"), "ENTRY 500");
+    // 250 coins do not cover the fee of 500: the card says what the entry takes.
+    EXPECT_EQ(g.text("Cup1Fee"), "FREE ENTRY");
     ASSERT_TRUE(g.click("Cup1Button"));
     EXPECT_EQ(g.rt.prefs().GetInt(PrefKeys::Championship), 0);
     // 250 coins do not cover the fee: the cup is entered, nothing is charged.

@@ -340,6 +340,7 @@ struct CoinTrack {
     PhysicsWorld& world = PhysicsWorld::install(rt);
     HeadlessRunner run{rt};
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
+    Data_Store* wallet = nullptr;
     cointManager* counter = nullptr;
     AudioSource* sound = nullptr;
     Text* label = nullptr;
@@ -352,6 +353,7 @@ struct CoinTrack {
         rt.prefs().SetInt(PrefKeys::PlayerCash, cash);
         rt.prefs().SetFloat(PrefKeys::TotalScore, balance);
         Runtime::BuildScope build(rt);
+        wallet = &rt.createObject("Data_Store").addComponent<Data_Store>();
         GameObject& c = rt.createObject("Coins counter");
         counter = &c.addComponent<cointManager>();
         sound = &c.addComponent<AudioSource>();
@@ -391,7 +393,7 @@ struct CoinTrack {
 
 } // namespace
 
-TEST(CoinPickUps, EachCoinAddsFiveToTheRaceCashAndRevealsTheNext) {
+TEST(CoinPickUps, EachCoinAddsFiveToTheRaceCashAndTheBalanceAndRevealsTheNext) {
     CoinTrack t(3, 20);
     t.run.frames(1);
     EXPECT_EQ(t.counter->totalCoins, 20);
@@ -415,7 +417,9 @@ TEST(CoinPickUps, EachCoinAddsFiveToTheRaceCashAndRevealsTheNext) {
             EXPECT_EQ(t.coins[k]->activeSelf(), s.shown[k]) << "coin " << k + 1;
     }
     EXPECT_EQ(t.sound->playCount(), 3);
-    EXPECT_FLOAT_EQ(t.rt.prefs().GetFloat(PrefKeys::TotalScore), 750) << "the balance is apart";
+    // A coin picked up is paid into the balance too, which every coin display shows.
+    EXPECT_FLOAT_EQ(t.rt.prefs().GetFloat(PrefKeys::TotalScore), 765);
+    EXPECT_FLOAT_EQ(t.wallet->totalScore, 765);
     EXPECT_EQ(errorCount(*t.log), 0);
 }
 

@@ -590,7 +590,7 @@ TEST(RaceFailed, ALostRaceShowsTheResultsBoardWithoutRewardAndStuntShowsItsOwnPa
     }
 }
 
-TEST(RaceComplete, StuntLevelsUnlockTheirOwnKeysAndCountTheRewardUpWithoutCrediting) {
+TEST(RaceComplete, StuntLevelsUnlockTheirOwnKeysAndPayTheTotalTheyCountUp) {
     Race race({.stunt = true, .level = 3});
     race.prefs().SetInt(PrefKeys::Level, 2);
     race.frames(1);
@@ -598,8 +598,9 @@ TEST(RaceComplete, StuntLevelsUnlockTheirOwnKeysAndCountTheRewardUpWithoutCredit
     EXPECT_EQ(race.prefs().GetInt(PrefKeys::stuntLevelUnlock(5)), 1);
     EXPECT_EQ(race.prefs().GetInt(PrefKeys::StuntLevel), 4);
     EXPECT_EQ(race.prefs().GetInt(PrefKeys::Level), 2) << "racing progress untouched";
-    EXPECT_EQ(race.prefs().GetInt(PrefKeys::PlayerCash), 0);
-    EXPECT_FLOAT_EQ(race.prefs().GetFloat(PrefKeys::TotalScore), 0);
+    // A won stunt level pays what its total counter counts up to (it paid 0 before).
+    EXPECT_EQ(race.prefs().GetInt(PrefKeys::PlayerCash), 500);
+    EXPECT_FLOAT_EQ(race.prefs().GetFloat(PrefKeys::TotalScore), 500);
     EXPECT_TRUE(race.cashPanel->activeSelf());
     EXPECT_TRUE(race.log->contains("Code In Coins Amount"));
 
@@ -614,7 +615,7 @@ TEST(RaceComplete, StuntLevelsUnlockTheirOwnKeysAndCountTheRewardUpWithoutCredit
     EXPECT_EQ(race.totalCashText->text, "500");
     EXPECT_TRUE(race.gm->coinEnd);
     EXPECT_TRUE(race.claim->activeSelf());
-    EXPECT_FLOAT_EQ(race.prefs().GetFloat(PrefKeys::TotalScore), 0);
+    EXPECT_FLOAT_EQ(race.prefs().GetFloat(PrefKeys::TotalScore), 500) << "paid once";
 
     race.gm->call("CalimBtn");
     EXPECT_FALSE(race.cashPanel->activeSelf());
@@ -700,9 +701,28 @@ TEST(RaceComplete, ChampionshipShowsTheWinnerAndTheLoserWithTheirPictures) {
     EXPECT_EQ(winnerImage.sprite, board.PlayerSprites);
     EXPECT_EQ(board.LoserName->text, "Rider1");
     EXPECT_EQ(loserImage.sprite, board.OpponentSprites[1]) << "the opponent met: Opponent 2";
-    EXPECT_EQ(race.prefs().GetInt(PrefKeys::PlayerCash), 0) << "no reward in a championship";
     EXPECT_EQ(race.prefs().GetInt(PrefKeys::Level), 0);
     EXPECT_EQ(race.prefs().GetInt(PrefKeys::CurrentUnlock), 2);
+}
+
+TEST(RaceComplete, AWonChampionshipStagePaysThatStagesPrizeAndALostOneNothing) {
+    struct Case {
+        int stage, playerPlace;
+        int paid;
+    };
+    // levelCash of a championship scene: the prizes of playoff, semi-final and final.
+    for (const Case c : {Case{0, 1, 100}, Case{2, 1, 300}, Case{1, 2, 0}}) {
+        SCOPED_TRACE(fmt::format("stage {}, place {}", c.stage, c.playerPlace));
+        Race race({.champ = true, .level = 1});
+        race.gm->levelCash = {100, 200, 300};
+        race.prefs().SetInt(PrefKeys::Stage, c.stage);
+        race.frames(1);
+        race.standingsOrder(c.playerPlace, {c.playerPlace == 1 ? 2 : 1, 3, 4});
+        race.gm->call("levelComplete");
+        EXPECT_TRUE(race.champMenu->activeSelf());
+        EXPECT_FLOAT_EQ(race.prefs().GetFloat(PrefKeys::TotalScore), static_cast<float>(c.paid));
+        EXPECT_EQ(race.prefs().GetInt(PrefKeys::PlayerCash), c.paid);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -117,10 +117,15 @@ void FullScreenOverlay::skip() {
 void FullScreenOverlay::click() {
     if (!shown_)
         return;
+    const bool intoTheGame = isInAppLink(shown_->content.url);
     if (!shown_->content.url.empty())
         env_.runtime().app().OpenURL(shown_->content.url);
     if (hooks_.clicked)
         pendingHooks_.push_back(hooks_.clicked);
+    // Followed into the game, the ad has done its job: the player is taken
+    // there rather than back to the ad.
+    if (intoTheGame)
+        finish(false);
 }
 
 void FullScreenOverlay::update() {

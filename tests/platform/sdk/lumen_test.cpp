@@ -81,6 +81,8 @@ TEST_F(LumenTest, APlacementLoadsShowsOnceAndReportsHowItEnded) {
     EXPECT_EQ(listener->lines, std::vector<std::string>{"load failed video INITIALIZE_FAILED"});
 
     init();
+    // Web pages: a followed card stays on screen (one leading into the game closes).
+    env->inventory().setAds({{"web", "News", "", "", "https://berm.example/news", "Read", "Berm"}});
     options().lumen.placements["video"].user = {UserAction::Kind::Skip, {2, 0}};
     LumenAds::Load("video", listener);
     LumenAds::Load("inter", listener);
