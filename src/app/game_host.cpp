@@ -78,7 +78,7 @@ bool GameHost::start(std::string& error) {
     return true;
 }
 
-void GameHost::pumpEvents() {
+void GameHost::pumpEvents(double realDelta) {
     SDL_Event e;
     int w = 0, h = 0;
     window_->size(w, h);
@@ -115,13 +115,13 @@ void GameHost::pumpEvents() {
         }
         input_.handle(*runtime_, e, h, !canvases_.typing());
     }
-    input_.update(*runtime_);
+    input_.update(*runtime_, realDelta);
     if (canvases_.typing() != (SDL_IsTextInputActive() == SDL_TRUE))
         canvases_.typing() ? SDL_StartTextInput() : SDL_StopTextInput();
 }
 
 bool GameHost::step(double realDelta) {
-    pumpEvents();
+    pumpEvents(realDelta);
     int w = 0, h = 0;
     window_->size(w, h);
     runtime_->app().screenWidth = w;

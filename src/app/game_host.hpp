@@ -56,7 +56,7 @@ public:
     const DetailGovernor& governor() const { return governor_; }
 
 private:
-    void pumpEvents();
+    void pumpEvents(double realDelta);
     void draw(double realDelta);
 
     HostOptions options_;
