@@ -99,7 +99,7 @@ void GameHost::runFirstScene() {
         runtime_->log().warning("window: the first scene did not move on; its ads may be missing");
 }
 
-void GameHost::pumpEvents() {
+void GameHost::pumpEvents(double realDelta) {
     SDL_Event e;
     int w = 0, h = 0;
     window_->size(w, h);
@@ -136,13 +136,13 @@ void GameHost::pumpEvents() {
         }
         input_.handle(*runtime_, e, h, !canvases_.typing());
     }
-    input_.update(*runtime_);
+    input_.update(*runtime_, realDelta);
     if (canvases_.typing() != (SDL_IsTextInputActive() == SDL_TRUE))
         canvases_.typing() ? SDL_StartTextInput() : SDL_StopTextInput();
 }
 
 bool GameHost::step(double realDelta) {
-    pumpEvents();
+    pumpEvents(realDelta);
     int w = 0, h = 0;
     window_->size(w, h);
     runtime_->app().screenWidth = w;

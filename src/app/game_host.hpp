@@ -62,7 +62,7 @@ public:
     const DetailGovernor& governor() const { return governor_; }
 
 private:
-    void pumpEvents();
+    void pumpEvents(double realDelta);
     void draw(double realDelta);
     // Runs the first scene, undrawn, until the ad framework has started up.
     void runFirstScene();

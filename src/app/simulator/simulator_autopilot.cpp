@@ -415,8 +415,9 @@ void Autopilot::drive(berm::Runtime& rt, berm::GameObject& bike, bool started) {
     const berm::BikeTuning tuning = physics ? physics->tuning : berm::BikeTuning{};
     learnTurnGain(t, speed, grounded && !jumped, rt.time().deltaTime());
     const float bars = std::atan(curvature * tuning.wheelbase / turnGain_) * kDeg;
-    const float barsLimit = berm::lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle,
-                                       std::clamp(speed / 15.0f, 0.0f, 1.0f));
+    const float barsLimit = physics ? physics->steerLimit(speed)
+                                    : berm::lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle,
+                                                 std::clamp(speed / 15.0f, 0.0f, 1.0f));
     float steer = barsLimit > 0.1f ? std::clamp(bars / barsLimit, -1.0f, 1.0f) : 0.0f;
     if (!grounded)
         steer = 0; // land straight

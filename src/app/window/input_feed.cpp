@@ -101,10 +101,13 @@ bool InputFeed::handle(berm::Runtime& runtime, const SDL_Event& e, int windowHei
         std::string name = keyName(e.key.keysym.sym);
         if (name.empty())
             return true;
-        if (e.type == SDL_KEYDOWN && keyboardToGame)
+        if (e.type == SDL_KEYDOWN && keyboardToGame) {
             in.keyDown(name);
-        else if (e.type == SDL_KEYUP)
+            steering_.key(name, true);
+        } else if (e.type == SDL_KEYUP) {
             in.keyUp(name);
+            steering_.key(name, false);
+        }
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -141,9 +144,8 @@ bool InputFeed::handle(berm::Runtime& runtime, const SDL_Event& e, int windowHei
     }
 }
 
-void InputFeed::update(berm::Runtime& runtime) {
-    if (controllers_.empty())
-        return;
+void InputFeed::update(berm::Runtime& runtime, double realDelta) {
+    steering_.update(static_cast<float>(realDelta));
     float h = 0, v = 0;
     for (auto& [id, c] : controllers_) {
         h += stick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
@@ -157,11 +159,14 @@ void InputFeed::update(berm::Runtime& runtime) {
         v += std::max(pedal, rt) - std::max(back, lt);
     }
     berm::Input& in = runtime.input();
-    // A resting controller leaves the axes to the keyboard.
-    if (h == 0)
-        in.clearAxis("Horizontal");
-    else
+    // A resting stick leaves the steering to the keys, eased; with neither the
+    // axis is the runtime's own again.
+    if (h != 0)
         in.setAxis("Horizontal", std::clamp(h, -1.f, 1.f));
+    else
+        steering_.feed(in);
+    if (controllers_.empty())
+        return;
     if (v == 0)
         in.clearAxis("Vertical");
     else
@@ -170,6 +175,7 @@ void InputFeed::update(berm::Runtime& runtime) {
 
 void InputFeed::releaseAll(berm::Runtime& runtime) {
     runtime.input().releaseAll();
+    steering_.releaseAll();
     if (boostHeld_)
         for (auto* n : runtime.findObjectsOfType<nos>())
             n->call("release");

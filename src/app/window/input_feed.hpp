@@ -6,12 +6,14 @@
 // "Vertical" axes, its buttons stand in for keys: A brake ("x" and "space"),
 // B boost (the on-screen boost button), Y camera ("c"), X reverse ("c" is the
 // camera, so "v"), bumpers weight shift ("q", "e"), Back restart ("r"),
-// Start pause ("escape").
+// Start pause ("escape"). The steering keys ease the "Horizontal" axis in and
+// out (input_feed_steering.hpp) while the controller's stick is at rest.
 #include <SDL.h>
 
 #include <map>
 #include <string>
 
+#include "app/window/input_feed_steering.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace app {
@@ -30,8 +32,9 @@ public:
     // runtime's bottom-left ones. Returns true when the event was input.
     bool handle(berm::Runtime& runtime, const SDL_Event& event, int windowHeight,
                 bool keyboardToGame);
-    // Called once per frame, after the events: controller axes.
-    void update(berm::Runtime& runtime);
+    // Called once per frame, after the events: the axes, eased over the
+    // `realDelta` seconds since the last frame.
+    void update(berm::Runtime& runtime, double realDelta);
     // Focus lost: nothing stays held.
     void releaseAll(berm::Runtime& runtime);
 
@@ -41,6 +44,7 @@ private:
 
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     bool boostHeld_ = false;
+    KeySteering steering_;
 };
 
 } // namespace app

@@ -161,10 +161,21 @@ BikePhysics::Controls BikePhysics::readControls(float dt) {
     c.shiftSide = safe(h->HorizontalMassShift, -1, 1);
 
     // The bars turn towards the asked angle at a limited rate; the angle shrinks with speed.
-    float speed = std::abs(forwardSpeed());
-    float limit = lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle, speed / 15.0f);
-    steer_ = approach(steer_, c.steer * limit, tuning.steerRate * dt);
+    steer_ =
+        approach(steer_, c.steer * steerLimit(std::abs(forwardSpeed())), tuning.steerRate * dt);
     return c;
+}
+
+float BikePhysics::steerLimit(float speed) const {
+    speed = finite(speed) ? std::abs(speed) : 0.0f;
+    float limit = lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle, speed / 15.0f);
+    // Beyond walking pace the reach is what the tyres corner at: a tap on the
+    // bars at a sprint turns the bike by a few degrees, not across the road.
+    const float pull = std::max(tuning.corneringGrip * tuning.grip, 0.0f) * kGravity;
+    if (speed > 0.5f)
+        limit = std::min(
+            limit, std::atan(std::max(tuning.wheelbase, 0.1f) * pull / (speed * speed)) * kRad2Deg);
+    return finite(limit) ? std::max(limit, 0.0f) : 0.0f;
 }
 
 void BikePhysics::runWheel(BikeWheel& wheel, Rigidbody& rb, float dt) {
@@ -268,7 +279,11 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
         yawTarget = std::clamp(yawTarget, -maxYaw, maxYaw);
     }
     float yawNow = glm::dot(rb.angularVelocity(), n);
-    float yawDv = (yawTarget - yawNow) * std::min(1.0f, tuning.yawResponse * dt) * share;
+    float yawNext = yawNow + (yawTarget - yawNow) * std::min(1.0f, tuning.yawResponse * dt) * share;
+    // The body's angular drag takes its share of the turn rate after this step:
+    // asked for beforehand, so that the bike turns as tightly as its bars say.
+    float kept = 1 - std::clamp(tuning.angularDrag * dt, 0.0f, 0.5f);
+    float yawDv = (share > 0 ? yawNext / kept : yawNext) - yawNow;
     rb.AddTorque(n * yawDv, ForceMode::VelocityChange);
 }
 

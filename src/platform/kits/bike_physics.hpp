@@ -58,13 +58,17 @@ struct BikeTuning {
     float grip = 1.1f;                // tyre friction coefficient (sideways and braking)
     float maxSteerAngle = 30;         // degrees at standstill
     float highSpeedSteerAngle = 8;    // degrees at 15 m/s and above
-    float steerRate = 240;            // degrees per second the bars turn
-    float maxLean = 40;               // degrees
-    float massShiftLean = 12;         // degrees of lean at full sideways weight shift
-    float massShiftReach = 0.15f;     // metres the centre of mass moves at full weight shift
-    float uprightStiffness = 8;       // per second: how fast the lean error closes
-    float uprightResponse = 25;       // per second: how fast the lean rate follows
-    float yawResponse = 12;           // per second: how fast the turn rate follows the bars
+    // Sideways pull at full lock once speed limits the lock, as a share of the
+    // tyres' grip: the bars' reach shrinks with the square of the speed so
+    // that full lock corners at this pull at any speed.
+    float corneringGrip = 0.55f;
+    float steerRate = 240;        // degrees per second the bars turn
+    float maxLean = 40;           // degrees
+    float massShiftLean = 12;     // degrees of lean at full sideways weight shift
+    float massShiftReach = 0.15f; // metres the centre of mass moves at full weight shift
+    float uprightStiffness = 8;   // per second: how fast the lean error closes
+    float uprightResponse = 25;   // per second: how fast the lean rate follows
+    float yawResponse = 12;       // per second: how fast the turn rate follows the bars
     float angularDrag = 7;
     float maxAngularVelocity = 7; // radians per second
 };
@@ -121,6 +125,8 @@ public:
     float forwardSpeed() const;
     // Current steering angle of the bars, degrees (positive right).
     float steerAngle() const { return steer_; }
+    // How far the bars turn at full steering at `speed` (m/s), degrees.
+    float steerLimit(float speed) const;
     // Lean from upright about the heading, degrees (positive leaning right).
     float leanAngle() const;
     // The pose recorded on the first frame, used by a full restart.

@@ -86,6 +86,7 @@ TEST_F(BikeRide, CoastingSlowsWithTheAir) {
 struct TurnCase {
     const char* name;
     float steer;
+    float degreesIn6s; // at least, at a sprint: the turn grows with the bars
 };
 
 class BikeTurn : public BikeScene, public ::testing::WithParamInterface<TurnCase> {};
@@ -106,7 +107,7 @@ TEST_P(BikeTurn, KeepsUprightThroughTheTurn) {
         lastYaw = yaw;
     }
     // Turned the asked way, leaning into the turn, never close to falling.
-    EXPECT_GT(turned * side, 150.0f);
+    EXPECT_GT(turned * side, GetParam().degreesIn6s);
     EXPECT_GT(b.physics->leanAngle() * side, 10.0f);
     EXPECT_LE(std::abs(b.physics->leanAngle()), b.physics->tuning.maxLean + 1);
     EXPECT_GT(minUp, std::cos(45 * kDeg2Rad));
@@ -120,8 +121,8 @@ TEST_P(BikeTurn, KeepsUprightThroughTheTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, BikeTurn,
-                         ::testing::Values(TurnCase{"right", 1}, TurnCase{"left", -1},
-                                           TurnCase{"halfLeft", -0.5f}),
+                         ::testing::Values(TurnCase{"right", 1, 150}, TurnCase{"left", -1, 150},
+                                           TurnCase{"halfLeft", -0.5f, 75}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct PowerCase {
