@@ -11,6 +11,9 @@ namespace content {
 // object's ground plane.
 class BikeModel : public berm::Behaviour {
 public:
+    // The garage bike (index into bikeList()) whose frame, wheels and colours
+    // it shows, ridden by the player's rider; -1: a plain bike in the colours below.
+    int bike = -1;
     berm::Color paint{0.9f, 0.25f, 0.15f, 1};   // the frame
     berm::Color jersey{0.9f, 0.9f, 0.9f, 1};    // the rider's top
     berm::Color helmet{0.15f, 0.15f, 0.18f, 1}; // the rider's helmet

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "bike/pedal_controls.hpp"
+#include "content/riders/looks.hpp"
 #include "content/scenes/scene_kit.hpp"
 #include "platform/kits/rider_animator.hpp"
 #include "platform/runtime/effects.hpp"
@@ -65,6 +66,12 @@ berm::GameObject& buildBike(berm::Runtime& rt, const BikeSpec& spec, const std::
         bike->frontWheel.mount.z = half;
         bike->rearWheel.mount.z = -half;
     }
+    // The window draws the bike in the shape and colours of its garage entry.
+    auto& livery = o.addComponent<Livery>();
+    const auto& list = bikeList();
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (list[k].name == spec.name)
+            livery.bike = static_cast<int>(k);
     return o;
 }
 

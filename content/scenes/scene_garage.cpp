@@ -69,6 +69,7 @@ void buildShowroom(berm::Runtime& rt, vehicleLockManager& g) {
         berm::GameObject& preview =
             kit::object(rt, "Preview " + bikes[k].name, &turntable.transform(), k == 0);
         auto& model = preview.addComponent<BikeModel>();
+        model.bike = static_cast<int>(k);
         const Livery& look = kLiveries[k % std::size(kLiveries)];
         model.paint = look.paint;
         model.jersey = look.jersey;

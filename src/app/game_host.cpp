@@ -55,6 +55,7 @@ bool GameHost::start(std::string& error) {
     if (!window_)
         return false;
     renderer_ = std::make_unique<SceneRenderer>();
+    art_ = std::make_unique<SceneArt>();
     if (!renderer_->init(error)) {
         error = "shaders refused: " + error;
         return false;
@@ -196,7 +197,7 @@ void GameHost::draw(double realDelta) {
     CollectOptions co;
     co.aspect = dh > 0 ? static_cast<float>(dw) / static_cast<float>(dh) : 16.f / 9.f;
     co.drawDistance = detail.drawDistance;
-    DrawList list = collectScene(*runtime_, co);
+    DrawList list = collectScene(*runtime_, co, *art_);
     renderer_->draw(list, dw, dh, detail);
 
     ImGui_ImplOpenGL3_NewFrame();

@@ -12,6 +12,7 @@
 #include "app/audio/sound_player.hpp"
 #include "app/desktop_services.hpp"
 #include "app/render/quality.hpp"
+#include "app/render/scene/scene_art.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/ui/ad_layer.hpp"
 #include "app/ui/canvas_painter.hpp"
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<berm::sdk::SdkEnvironment> sdk_;
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<SceneArt> art_; // the models the renderer's meshes were made from
     bool imgui_ = false;
     ImFont* font_ = nullptr;
     CanvasPainter canvases_;

@@ -13,7 +13,7 @@
 
 namespace app {
 
-enum class Shape { Box, Cylinder, Sphere, Custom };
+enum class Shape { Box, Cylinder, Sphere, Custom, Model };
 
 struct DrawItem {
     Shape shape = Shape::Box;
@@ -21,6 +21,8 @@ struct DrawItem {
     berm::Color color = berm::Color::white();
     // Shape::Custom: the key of a mesh the renderer keeps (see CustomMeshSource).
     std::string meshKey;
+    // Shape::Model: a mesh of the art cache, which outlives every frame.
+    const MeshData* mesh = nullptr;
 };
 
 // A mesh given by the scene (a track's surface, a collider mesh): the renderer

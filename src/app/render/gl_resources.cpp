@@ -106,6 +106,9 @@ void GpuMesh::upload(const MeshData& data) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(9 * sizeof(float)));
     glBindVertexArray(0);
     count_ = static_cast<GLsizei>(data.indices.size());
 }

@@ -7,8 +7,26 @@ namespace app {
 
 using berm::Vec3;
 
-void MeshData::addVertex(const Vec3& p, const Vec3& n, const Vec3& colour) {
-    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, colour.r, colour.g, colour.b});
+void MeshData::addVertex(const Vec3& p, const Vec3& n, const Vec3& colour, const berm::Vec2& uv,
+                         Material material) {
+    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, colour.r, colour.g, colour.b,
+                                     uv.x, uv.y, static_cast<float>(material)});
+}
+
+void MeshData::append(const MeshData& other, const berm::Mat4& transform) {
+    const std::uint32_t base = vertexCount();
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(transform)));
+    for (std::size_t i = 0; i + kStride <= other.vertices.size(); i += kStride) {
+        const float* v = &other.vertices[i];
+        const Vec3 p = Vec3(transform * berm::Vec4(v[0], v[1], v[2], 1));
+        Vec3 n = normals * Vec3(v[3], v[4], v[5]);
+        const float len = glm::length(n);
+        n = len > 1e-9f ? n / len : Vec3(0, 1, 0);
+        vertices.insert(vertices.end(),
+                        {p.x, p.y, p.z, n.x, n.y, n.z, v[6], v[7], v[8], v[9], v[10], v[11]});
+    }
+    for (std::uint32_t i : other.indices)
+        indices.push_back(base + i);
 }
 
 MeshData makeBox() {

@@ -1,5 +1,6 @@
 #pragma once
-// Simple meshes built in code: interleaved position, normal and colour, triangle indices.
+// Meshes built in code: interleaved position, normal, colour, texture
+// coordinates and material per vertex, triangle indices.
 #include <cstdint>
 #include <vector>
 
@@ -7,16 +8,39 @@
 
 namespace app {
 
+// What a surface is made of: each material but Plain has a texture of its own
+// (a layer of the renderer's surface textures) that modulates the colour.
+// Texture coordinates count repeats of that texture.
+enum class Material : std::uint8_t {
+    Plain = 0,
+    Asphalt,
+    Dirt,
+    Grass,
+    Wood,
+    Concrete,
+    Paint,   // painted kerbs and lines: a little grit
+    Checker, // the start and finish line: one black and one white square per unit
+    Crowd,   // spectators on a grandstand
+    Leaves,
+    Bark,
+    Tread, // tyre tread round the wheel
+    Banner,
+    Count
+};
+
 struct MeshData {
-    static constexpr std::size_t kStride = 9;
-    std::vector<float> vertices; // x y z nx ny nz r g b per vertex
+    static constexpr std::size_t kStride = 12;
+    std::vector<float> vertices; // x y z nx ny nz r g b u v material per vertex
     std::vector<std::uint32_t> indices;
 
     void addVertex(const berm::Vec3& p, const berm::Vec3& n,
-                   const berm::Vec3& colour = berm::Vec3(1));
+                   const berm::Vec3& colour = berm::Vec3(1), const berm::Vec2& uv = berm::Vec2(0),
+                   Material material = Material::Plain);
     std::uint32_t vertexCount() const {
         return static_cast<std::uint32_t>(vertices.size() / kStride);
     }
+    // Appends `other` moved by `transform` (normals turned with it).
+    void append(const MeshData& other, const berm::Mat4& transform = berm::Mat4(1));
 };
 
 // A unit cube centred on the origin.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "app/render/scene/bicycle_view.hpp"
 #include "app/render/track_meshes.hpp"
 #include "content/riders/bike_model.hpp"
 #include "platform/kits/bike_physics.hpp"
@@ -51,136 +52,6 @@ Mat4 poseMatrix(const berm::Transform& t) {
 Mat4 part(const Mat4& frame, const Vec3& offset, const Vec3& size,
           const Quat& turn = Quat(1, 0, 0, 0)) {
     return glm::scale(glm::translate(frame, offset) * glm::mat4_cast(turn), size);
-}
-
-Color riderColour(const berm::GameObject& o) {
-    const std::string& tag = o.tag();
-    if (tag == "Player")
-        return {0.90f, 0.25f, 0.15f, 1};
-    if (tag == "Opponent_1" || tag == "Opponent1")
-        return {0.20f, 0.45f, 0.90f, 1};
-    if (tag == "Opponent_2" || tag == "Opponent2")
-        return {0.20f, 0.75f, 0.35f, 1};
-    if (tag == "Opponent_3" || tag == "Opponent3")
-        return {0.75f, 0.30f, 0.80f, 1};
-    return {0.85f, 0.70f, 0.20f, 1};
-}
-
-// A bicycle to draw, from a race bike's physics or a display model.
-struct BicyclePose {
-    Mat4 frame{1};
-    berm::BikeWheel front, rear;
-    float steer = 0; // degrees
-    Color paint, jersey, helmet;
-    bool rider = true;
-};
-
-void addWheel(DrawList& out, const Mat4& frame, const berm::BikeWheel& w) {
-    Vec3 centre = w.mount - Vec3(0, std::max(0.f, w.travel - w.compression), 0);
-    float d = std::max(0.05f, w.radius * 2);
-    Quat axle = berm::angleAxis(w.spin, Vec3(1, 0, 0)) * berm::angleAxis(90, Vec3(0, 0, 1));
-    out.opaque.push_back({Shape::Cylinder,
-                          part(frame, centre, Vec3(d, 0.06f, d), axle),
-                          {0.08f, 0.08f, 0.09f, 1},
-                          {}});
-    out.opaque.push_back({Shape::Cylinder,
-                          part(frame, centre, Vec3(d * 0.55f, 0.07f, d * 0.55f), axle),
-                          {0.75f, 0.75f, 0.78f, 1},
-                          {}});
-}
-
-void addBicycle(DrawList& out, const BicyclePose& bike) {
-    const Mat4& frame = bike.frame;
-    const Color paint = bike.paint;
-    addWheel(out, frame, bike.front);
-    addWheel(out, frame, bike.rear);
-    float front = bike.front.mount.z, rear = bike.rear.mount.z;
-    float axle = (bike.front.mount.y + bike.rear.mount.y) * 0.5f - 0.1f;
-    float mid = (front + rear) * 0.5f;
-    float len = std::max(0.2f, front - rear);
-    const Quat bars = berm::angleAxis(bike.steer, Vec3(0, 1, 0));
-    // Frame tubes, seat and bars.
-    out.opaque.push_back({Shape::Box,
-                          part(frame, Vec3(0, axle + 0.18f, mid), Vec3(0.06f, 0.06f, len * 0.8f)),
-                          paint,
-                          {}});
-    out.opaque.push_back(
-        {Shape::Box,
-         part(frame, Vec3(0, axle + 0.35f, rear + len * 0.3f), Vec3(0.06f, 0.4f, 0.06f)),
-         paint,
-         {}});
-    out.opaque.push_back(
-        {Shape::Box,
-         part(frame, Vec3(0, axle + 0.5f, front - 0.05f), Vec3(0.06f, 0.5f, 0.06f), bars),
-         {0.2f, 0.2f, 0.22f, 1},
-         {}});
-    out.opaque.push_back(
-        {Shape::Box,
-         part(frame, Vec3(0, axle + 0.75f, front - 0.05f), Vec3(0.6f, 0.04f, 0.04f), bars),
-         {0.2f, 0.2f, 0.22f, 1},
-         {}});
-    if (!bike.rider)
-        return;
-    // The rider: legs, torso leaning over the bars, arms, helmet.
-    Color skin{0.95f, 0.78f, 0.62f, 1}, trousers{0.15f, 0.15f, 0.2f, 1};
-    float seat = axle + 0.6f;
-    for (float side : {0.12f, -0.12f})
-        out.opaque.push_back(
-            {Shape::Box,
-             part(frame, Vec3(side, seat - 0.25f, mid + 0.05f), Vec3(0.12f, 0.5f, 0.14f)),
-             trousers,
-             {}});
-    Quat lean = berm::angleAxis(35, Vec3(1, 0, 0));
-    out.opaque.push_back(
-        {Shape::Box,
-         part(frame, Vec3(0, seat + 0.3f, mid + 0.05f), Vec3(0.38f, 0.6f, 0.22f), lean),
-         bike.jersey,
-         {}});
-    for (float side : {0.2f, -0.2f})
-        out.opaque.push_back({Shape::Box,
-                              part(frame, Vec3(side, seat + 0.35f, front - 0.25f),
-                                   Vec3(0.08f, 0.08f, 0.45f), berm::angleAxis(20, Vec3(1, 0, 0))),
-                              skin,
-                              {}});
-    out.opaque.push_back({Shape::Sphere,
-                          part(frame, Vec3(0, seat + 0.68f, mid + 0.3f), Vec3(0.28f)),
-                          bike.helmet,
-                          {}});
-}
-
-BicyclePose poseOf(const berm::BikePhysics& bike) {
-    const auto& o = bike.gameObject();
-    BicyclePose p;
-    p.frame = poseMatrix(o.transform());
-    p.front = bike.frontWheel;
-    p.rear = bike.rearWheel;
-    p.steer = bike.steerAngle();
-    p.paint = p.jersey = riderColour(o);
-    p.helmet = Color{p.paint.r * 0.6f, p.paint.g * 0.6f, p.paint.b * 0.6f, 1};
-    p.rider = !bike.crashed; // a crashed rider is off the bike
-    return p;
-}
-
-// A display model stands on its object's origin: the wheels touch the ground
-// plane there, the suspension fully extended.
-BicyclePose poseOf(const content::BikeModel& model) {
-    const auto& t = model.gameObject().transform();
-    BicyclePose p;
-    p.frame = poseMatrix(t) * glm::scale(Mat4(1), glm::abs(t.lossyScale()));
-    const float radius = std::clamp(model.wheelRadius, 0.1f, 1.0f);
-    const float half = std::clamp(model.wheelbase, 0.5f, 3.0f) * 0.5f;
-    for (auto [wheel, z] : {std::pair{&p.front, half}, std::pair{&p.rear, -half}}) {
-        wheel->radius = radius;
-        wheel->travel = 0;
-        wheel->compression = 0;
-        wheel->mount = Vec3(0, radius, z);
-    }
-    p.steer = std::clamp(model.steer, -80.0f, 80.0f);
-    p.paint = model.paint;
-    p.jersey = model.jersey;
-    p.helmet = model.helmet;
-    p.rider = model.rider;
-    return p;
 }
 
 // A gate over a trigger volume: two posts and a banner, plus a faint curtain.
@@ -250,13 +121,20 @@ void addColliders(DrawList& out, const berm::GameObject& o) {
     }
 }
 
-void addObject(DrawList& out, const berm::GameObject& o) {
+struct Collect {
+    DrawList& out;
+    SceneArt& art;
+    double now = 0;
+};
+
+void addObject(Collect& c, const berm::GameObject& o) {
+    DrawList& out = c.out;
     if (auto* bike = o.getComponent<berm::BikePhysics>(); bike && bike->isActiveAndEnabled()) {
-        addBicycle(out, poseOf(*bike));
+        addBicycle(out, c.art.art, c.art.motion.viewOf(*bike, c.now));
         return;
     }
     if (auto* model = o.getComponent<content::BikeModel>(); model && model->isActiveAndEnabled()) {
-        addBicycle(out, poseOf(*model));
+        addBicycle(out, c.art.art, RiderMotion::viewOf(*model));
         return;
     }
     if (addTrackMeshes(out, o))
@@ -327,8 +205,9 @@ berm::Camera* activeCamera(berm::Runtime& runtime) {
     return best;
 }
 
-DrawList collectScene(berm::Runtime& runtime, const CollectOptions& options) {
+DrawList collectScene(berm::Runtime& runtime, const CollectOptions& options, SceneArt& art) {
     DrawList out;
+    Collect c{out, art, runtime.time().time()};
     placeCamera(runtime, options, out.view);
     for (auto* light : runtime.findObjectsOfType<berm::Light>()) {
         if (!light->isLit())
@@ -340,7 +219,7 @@ DrawList collectScene(berm::Runtime& runtime, const CollectOptions& options) {
     }
     for (const auto& o : runtime.objects())
         if (o->activeInHierarchy() && !o->destroyPending())
-            addObject(out, *o);
+            addObject(c, *o);
     return out;
 }
 

@@ -162,6 +162,18 @@ void SceneRenderer::syncMeshes(const DrawList& list) {
         it = seen.count(it->first) ? std::next(it) : custom_.erase(it);
 }
 
+const GpuMesh* SceneRenderer::modelMesh(const MeshData* data) {
+    if (!data)
+        return nullptr;
+    auto it = models_.find(data);
+    if (it == models_.end()) {
+        auto mesh = std::make_unique<GpuMesh>();
+        mesh->upload(*data);
+        it = models_.emplace(data, std::move(mesh)).first;
+    }
+    return it->second.get();
+}
+
 void SceneRenderer::drawItems(const std::vector<DrawItem>& items, const SceneView&) {
     const GLint model = lit_.uniform("uModel"), normal = lit_.uniform("uNormalMatrix"),
                 colour = lit_.uniform("uColour");
@@ -183,6 +195,9 @@ void SceneRenderer::drawItems(const std::vector<DrawItem>& items, const SceneVie
                 mesh = it->second.mesh.get();
             break;
         }
+        case Shape::Model:
+            mesh = modelMesh(item.mesh);
+            break;
         }
         if (!mesh || mesh->empty())
             continue;

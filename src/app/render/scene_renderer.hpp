@@ -29,6 +29,8 @@ private:
     void ensureShapes(int segments);
     void syncMeshes(const DrawList& list);
     void drawItems(const std::vector<DrawItem>& items, const SceneView& view);
+    // The uploaded copy of an art-cache model, made on first use.
+    const GpuMesh* modelMesh(const MeshData* data);
 
     ShaderProgram lit_, sky_;
     GpuMesh box_, cylinder_, sphere_, ground_;
@@ -39,6 +41,8 @@ private:
         std::unique_ptr<GpuMesh> mesh;
     };
     std::map<std::string, Custom> custom_;
+    // The art cache's models never change while they live, so one upload each.
+    std::map<const MeshData*, std::unique_ptr<GpuMesh>> models_;
     // The lower-resolution target.
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
     int targetW_ = 0, targetH_ = 0;
