@@ -18,14 +18,19 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+GameHost::GameHost(HostOptions options, std::unique_ptr<HostPlatform> platform)
+    : options_(std::move(options)), platform_(std::move(platform)) {
     berm::RuntimeOptions ro;
     ro.logToStderr = true;
     if (!options_.save.empty() || !options_.window.offscreen)
-        ro.prefs = berm::PreferenceStore::open(
-            options_.save.empty() ? berm::PreferenceStore::defaultPath() : options_.save, nullptr);
+        ro.prefs = berm::PreferenceStore::open(options_.save.empty() ? platform_->defaultSavePath()
+                                                                     : options_.save,
+                                               nullptr, platform_->saveOptions());
+    options_.window.api = platform_->glApi();
     runtime_ = std::make_unique<berm::Runtime>(std::move(ro));
-    sdk_ = content::prepareGame(*runtime_);
+    berm::sdk::SdkOptions sdkOptions;
+    sdkOptions.workerThreads = platform_->sdkWorkerThreads();
+    sdk_ = content::prepareGame(*runtime_, std::move(sdkOptions));
     if (options_.scene == kDemoSceneName && !runtime_->sceneByName(kDemoSceneName))
         registerDemoScene(*runtime_);
 }
@@ -48,6 +53,7 @@ bool GameHost::start(std::string& error) {
     window_ = GameWindow::open(options_.window, error);
     if (!window_)
         return false;
+    runtime_->app().touchScreen = platform_->touchScreen();
     renderer_ = std::make_unique<SceneRenderer>();
     if (!renderer_->init(error)) {
         error = "shaders refused: " + error;
@@ -113,7 +119,7 @@ void GameHost::pumpEvents() {
         default:
             break;
         }
-        input_.handle(*runtime_, e, h, !canvases_.typing());
+        input_.handle(*runtime_, e, w, h, !canvases_.typing());
     }
     input_.update(*runtime_);
     if (canvases_.typing() != (SDL_IsTextInputActive() == SDL_TRUE))

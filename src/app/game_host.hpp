@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/audio/sound_player.hpp"
+#include "app/host_platform.hpp"
 #include "app/render/quality.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/ui/ad_layer.hpp"
@@ -34,7 +35,7 @@ struct HostOptions {
 
 class GameHost {
 public:
-    explicit GameHost(HostOptions options);
+    GameHost(HostOptions options, std::unique_ptr<HostPlatform> platform);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -53,6 +54,7 @@ public:
 
     berm::Runtime& runtime() { return *runtime_; }
     GameWindow& window() { return *window_; }
+    const AdLayer& adLayer() const { return ads_; }
     const DetailGovernor& governor() const { return governor_; }
 
 private:
@@ -60,6 +62,7 @@ private:
     void draw(double realDelta);
 
     HostOptions options_;
+    std::unique_ptr<HostPlatform> platform_;
     std::unique_ptr<berm::Runtime> runtime_;
     std::unique_ptr<berm::sdk::SdkEnvironment> sdk_;
     std::unique_ptr<GameWindow> window_;

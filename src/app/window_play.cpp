@@ -45,7 +45,7 @@ int runWindowPlay(const std::vector<std::string>& args, std::ostream& out, std::
         return 2;
     }
     {
-        app::GameHost host(options);
+        app::GameHost host(options, app::desktopPlatform());
         std::string error;
         if (host.start(error)) {
             out << "berm: " << host.window().rendererName() << "\n";

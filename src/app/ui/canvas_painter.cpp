@@ -9,6 +9,7 @@
 #include "app/render/scene_collector.hpp"
 #include "app/ui/minimap_painter.hpp"
 #include "app/ui/sprite_art.hpp"
+#include "app/ui/touch_controls_painter.hpp"
 
 namespace app {
 
@@ -194,6 +195,13 @@ void CanvasPainter::paintWorldCanvas(Walk& walk, berm::Canvas& canvas, float wid
 void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRect& parentRect) {
     if (!object.activeInHierarchy())
         return;
+    // The touch kit's panel places and operates its own controls.
+    if (const auto* touch = object.getComponent<berm::TouchControlsPanel>()) {
+        const berm::AppServices& app = walk.runtime.app();
+        paintTouchControls(*touch, walk.list, walk.font, static_cast<float>(app.screenWidth),
+                           static_cast<float>(app.screenHeight), walk.scale);
+        return;
+    }
     const UiRect r = object.getComponent<berm::Canvas>()
                          ? parentRect
                          : layoutRect(object, parentRect, walk.scale);

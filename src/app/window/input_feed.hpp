@@ -6,7 +6,8 @@
 // "Vertical" axes, its buttons stand in for keys: A brake ("x" and "space"),
 // B boost (the on-screen boost button), Y camera ("c"), X reverse ("c" is the
 // camera, so "v"), bumpers weight shift ("q", "e"), Back restart ("r"),
-// Start pause ("escape").
+// Start pause ("escape"). Fingers on a touch screen are fed as touches, every
+// one of them (SDL also lets the first finger move the pointer).
 #include <SDL.h>
 
 #include <map>
@@ -26,9 +27,9 @@ public:
     InputFeed(const InputFeed&) = delete;
     InputFeed& operator=(const InputFeed&) = delete;
 
-    // Handles one event; `windowHeight` turns window coordinates into the
+    // Handles one event; the window's size turns window coordinates into the
     // runtime's bottom-left ones. Returns true when the event was input.
-    bool handle(berm::Runtime& runtime, const SDL_Event& event, int windowHeight,
+    bool handle(berm::Runtime& runtime, const SDL_Event& event, int windowWidth, int windowHeight,
                 bool keyboardToGame);
     // Called once per frame, after the events: controller axes.
     void update(berm::Runtime& runtime);

@@ -124,16 +124,20 @@ std::unique_ptr<PreferenceStore> PreferenceStore::inMemory(Log* log) {
     return store;
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, Log* log) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, Log* log,
+                                                       SaveOptions options) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->log_ = log;
     store->path_ = path;
+    store->options_ = std::move(options);
     store->wantsDisk_ = true;
     OpenResult result = store->openFile();
     if (result == OpenResult::Ok)
         result = store->load();
-    if (result == OpenResult::Ok)
+    if (result == OpenResult::Ok) {
+        store->committed();
         return store;
+    }
     store->db_.reset();
     if (result == OpenResult::CannotOpen) {
         // The file may be a good save on a full disk or a busy device: leave it be.
@@ -161,6 +165,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, 
     }
     store->values_ = std::move(salvaged);
     store->writeAll();
+    if (store->values_.empty())
+        store->committed(); // the fresh file itself
     return store;
 }
 
@@ -251,7 +257,10 @@ PreferenceStore::OpenResult PreferenceStore::openFile() {
             return OpenResult::Unusable;
         }
     }
-    if (!db_->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error)) {
+    const char* journal = options_.journal == SaveJournal::Wal
+                              ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                              : "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;";
+    if (!db_->exec(journal, error)) {
         failure_ = "cannot set up the journal: " + error;
         return damagedFile(sqlite3_extended_errcode(db_->handle)) ? OpenResult::Unusable
                                                                   : OpenResult::CannotOpen;
@@ -391,8 +400,11 @@ void PreferenceStore::write(std::string_view key, PrefValue value) {
                            key, path_, sqliteMessage(db_->handle, rc)));
         return;
     }
-    if (!headerIsSqlite(path_))
+    if (!headerIsSqlite(path_)) {
         recoverOverwrittenFile();
+        return;
+    }
+    committed();
 }
 
 int PreferenceStore::persist(std::string_view key, const PrefValue& value) {
@@ -424,8 +436,10 @@ void PreferenceStore::writeAll() {
     for (const auto& [key, value] : values_)
         if ((rc = persist(key, value)) != SQLITE_DONE)
             break;
-    if (rc == SQLITE_DONE && db_->exec("COMMIT", error))
+    if (rc == SQLITE_DONE && db_->exec("COMMIT", error)) {
+        committed();
         return;
+    }
     db_->exec("ROLLBACK", error);
     lastWriteSaved_ = false;
     report(LogLevel::Error, fmt::format("Could not save progress to the fresh save {} ({}); it is "
@@ -445,6 +459,11 @@ void PreferenceStore::recoverOverwrittenFile() {
         return;
     }
     writeAll();
+}
+
+void PreferenceStore::committed() {
+    if (db_ && options_.afterCommit)
+        options_.afterCommit();
 }
 
 void PreferenceStore::report(LogLevel level, std::string text) {

@@ -2,10 +2,12 @@
 // The preference store: int, float and string values by key, kept in SQLite.
 //
 // Reads come from an in-memory copy; a write is visible at once and is
-// committed (WAL journal, synchronous=NORMAL) before the call returns. An absent
+// committed (WAL journal, synchronous=NORMAL, unless the host asks for the
+// rollback journal) before the call returns. An absent
 // key reads 0, 0 or the empty string. A file that is not a database, or not a
 // save of this game, is moved aside and the game starts from defaults. A write
 // that cannot reach the disk is logged and kept in memory for the run.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,13 +25,31 @@ using PrefValue = std::variant<int, float, std::string>;
 // "int", "float" or "string".
 const char* prefTypeName(const PrefValue& value);
 
+// How the host keeps the save file.
+enum class SaveJournal {
+    // Write-ahead log, synchronous=NORMAL: the desktop's.
+    Wal,
+    // Rollback journal deleted at each commit, synchronous=FULL: a commit is
+    // in the one database file when it returns. For file systems without the
+    // shared memory WAL needs (the browser's).
+    Delete,
+};
+
+struct SaveOptions {
+    SaveJournal journal = SaveJournal::Wal;
+    // Runs after each commit that reached the file, and once the file is open
+    // (the browser copies the file to its lasting storage then).
+    std::function<void()> afterCommit;
+};
+
 class PreferenceStore {
 public:
     // A store that keeps nothing on disk (tests, tools).
     static std::unique_ptr<PreferenceStore> inMemory(Log* log = nullptr);
     // The save at `path`, created (with its folder) when absent. Problems are
     // logged once a log is set, and never stop the game.
-    static std::unique_ptr<PreferenceStore> open(const std::string& path, Log* log = nullptr);
+    static std::unique_ptr<PreferenceStore> open(const std::string& path, Log* log = nullptr,
+                                                 SaveOptions options = {});
     // The save location: BERM_SAVE, else $XDG_DATA_HOME/berm/save.db, else
     // ~/.local/share/berm/save.db.
     static std::string defaultPath();
@@ -68,6 +88,7 @@ private:
     int persist(std::string_view key, const PrefValue& value);
     void writeAll();
     void recoverOverwrittenFile();
+    void committed();
 
     std::map<std::string, PrefValue, std::less<>> values_;
     std::unique_ptr<Db> db_;
@@ -77,6 +98,7 @@ private:
     std::string failure_;
     bool lastWriteSaved_ = true;
     bool wantsDisk_ = false;
+    SaveOptions options_;
 };
 
 } // namespace berm
