@@ -14,7 +14,6 @@ namespace content::kit {
 
 namespace {
 
-constexpr int kTitleSize = 44;
 constexpr int kLabelSize = 24;
 const berm::Color kButtonFace{0.15f, 0.42f, 0.80f, 1};
 const berm::Color kButtonLabel = berm::Color::white();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/content.hpp"
+#include "content/scenes/rider_touch_controls.hpp"
 #include "content/scenes/scene_builders.hpp"
 #include "content/scenes/scene_kit.hpp"
 #include "content/scenes/scene_mission_parts.hpp"
@@ -110,6 +111,7 @@ void buildMissionLevelScene(berm::Runtime& rt) {
     buildRiders(rt, l);
     buildCourse(rt, l);
     buildScreens(rt, l);
+    riderTouchControls(rt, l.hud->transform(), *l.keys);
     kit::arrange(canvasObject);
     rt.log().info(fmt::format("Mission level {} ({}) on {}", l.index + 1,
                               l.mode == Race      ? "race"

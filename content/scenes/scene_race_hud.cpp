@@ -7,6 +7,7 @@
 
 #include "content/content.hpp"
 #include "content/riders/riders.hpp"
+#include "content/scenes/rider_touch_controls.hpp"
 #include "content/scenes/scene_behaviours.hpp"
 #include "content/scenes/scene_kit.hpp"
 #include "content/scenes/scene_race.hpp"
@@ -273,6 +274,7 @@ void buildController(berm::Runtime& rt, Scene& s) {
     berm::Text& resets = kit::text(rt, "ResetCountText", &controls.transform());
     kit::place(resets, {200, 40}, kit::Anchor::BottomLeft, {24, 100});
     g.ResetCount_Txt = resets.ref<berm::Text>();
+    riderTouchControls(rt, controls.transform(), *s.keys);
     g.minimap = kit::panel(rt, "Minimap", c, true).ref();
     kit::place(*g.minimap, {220, 220}, kit::Anchor::BottomRight, {24, 24});
 

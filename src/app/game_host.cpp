@@ -20,18 +20,23 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+GameHost::GameHost(HostOptions options, std::unique_ptr<HostPlatform> platform)
+    : options_(std::move(options)), platform_(std::move(platform)) {
     berm::RuntimeOptions ro;
     ro.logToStderr = true;
     if (!options_.save.empty() || !options_.window.offscreen)
-        ro.prefs = berm::PreferenceStore::open(
-            options_.save.empty() ? berm::PreferenceStore::defaultPath() : options_.save, nullptr);
+        ro.prefs = berm::PreferenceStore::open(options_.save.empty() ? platform_->defaultSavePath()
+                                                                     : options_.save,
+                                               nullptr, platform_->saveOptions());
+    options_.window.api = platform_->glApi();
     runtime_ = std::make_unique<berm::Runtime>(std::move(ro));
     // A window on the desktop plays on the machine's calendar (the daily gift,
     // the ads' release date); offscreen pictures keep the fixed one.
     if (!options_.window.offscreen)
         runtime_->time().setStartDate(berm::localDateTimeNow());
-    sdk_ = content::prepareGame(*runtime_, options_.sdk);
+    berm::sdk::SdkOptions sdkOptions = options_.sdk;
+    sdkOptions.workerThreads = platform_->sdkWorkerThreads();
+    sdk_ = content::prepareGame(*runtime_, std::move(sdkOptions));
     if (options_.scene == kDemoSceneName && !runtime_->sceneByName(kDemoSceneName))
         registerDemoScene(*runtime_);
 }
@@ -54,6 +59,7 @@ bool GameHost::start(std::string& error) {
     window_ = GameWindow::open(options_.window, error);
     if (!window_)
         return false;
+    runtime_->app().touchScreen = platform_->touchScreen();
     renderer_ = std::make_unique<SceneRenderer>();
     art_ = std::make_unique<SceneArt>();
     if (!renderer_->init(error)) {
@@ -135,7 +141,7 @@ void GameHost::pumpEvents(double realDelta) {
         default:
             break;
         }
-        input_.handle(*runtime_, e, h, !canvases_.typing());
+        input_.handle(*runtime_, e, w, h, !canvases_.typing());
     }
     input_.update(*runtime_, realDelta);
     if (canvases_.typing() != (SDL_IsTextInputActive() == SDL_TRUE))

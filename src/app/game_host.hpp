@@ -11,6 +11,7 @@
 
 #include "app/audio/sound_player.hpp"
 #include "app/desktop_services.hpp"
+#include "app/host_platform.hpp"
 #include "app/render/quality.hpp"
 #include "app/render/scene/scene_art.hpp"
 #include "app/render/scene_renderer.hpp"
@@ -41,7 +42,7 @@ struct HostOptions {
 
 class GameHost {
 public:
-    explicit GameHost(HostOptions options);
+    GameHost(HostOptions options, std::unique_ptr<HostPlatform> platform);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -60,6 +61,7 @@ public:
 
     berm::Runtime& runtime() { return *runtime_; }
     GameWindow& window() { return *window_; }
+    const AdLayer& adLayer() const { return ads_; }
     const DetailGovernor& governor() const { return governor_; }
 
 private:
@@ -71,6 +73,7 @@ private:
     void adaptDetail(double realDelta);
 
     HostOptions options_;
+    std::unique_ptr<HostPlatform> platform_;
     std::unique_ptr<berm::Runtime> runtime_;
     std::unique_ptr<berm::sdk::SdkEnvironment> sdk_;
     std::unique_ptr<GameWindow> window_;

@@ -219,7 +219,7 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
         err << "berm screenshot: --size wants WxH, e.g. 1280x720\n";
         return 2;
     }
-    app::GameHost host(options);
+    app::GameHost host(options, app::desktopPlatform());
     if (!host.runtime().sceneByName(scene)) {
         err << "berm screenshot: no scene named '" << scene << "'\n";
         return 2;

@@ -16,7 +16,7 @@ int runWindowPlay(const std::vector<std::string>& args, std::ostream& out, std::
         options.window.fullscreen = o.fullscreen;
         options.window.width = o.width;
         options.window.height = o.height;
-        app::GameHost host(options);
+        app::GameHost host(options, app::desktopPlatform());
         std::string error;
         if (host.start(error)) {
             out << "berm: " << host.window().rendererName() << "\n";

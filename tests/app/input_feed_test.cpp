@@ -25,10 +25,10 @@ TEST(InputFeed, AControllersStartPausesAndResumesARace) {
 
     app::InputFeed feed;
     auto start = [&] {
-        feed.handle(g.rt, controllerButton(SDL_CONTROLLER_BUTTON_START, true), 720, true);
+        feed.handle(g.rt, controllerButton(SDL_CONTROLLER_BUTTON_START, true), 1280, 720, true);
         g.run.frames(1);
         EXPECT_TRUE(g.rt.input().GetKey(content::PauseKey::kKey));
-        feed.handle(g.rt, controllerButton(SDL_CONTROLLER_BUTTON_START, false), 720, true);
+        feed.handle(g.rt, controllerButton(SDL_CONTROLLER_BUTTON_START, false), 1280, 720, true);
         g.run.frames(1);
     };
     start();

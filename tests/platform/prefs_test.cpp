@@ -159,6 +159,54 @@ TEST(PreferenceStore, UsesAWriteAheadJournalAndCreatesItsFolder) {
     EXPECT_EQ(sqliteScalar(path, "SELECT value FROM prefs WHERE key = 'Music'"), "1");
 }
 
+// The browser keeps the save by copying the save's folder between frames: with
+// the rollback journal each commit is whole in the one database file.
+TEST(PreferenceStore, TheRollbackJournalLeavesEachCommitInTheOneFile) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    int commits = 0;
+    berm::SaveOptions options;
+    options.journal = berm::SaveJournal::Delete;
+    options.afterCommit = [&commits] { ++commits; };
+    auto store = PreferenceStore::open(path, nullptr, options);
+    ASSERT_TRUE(store->persistent());
+    EXPECT_EQ(commits, 1); // the file itself, once open
+    const std::vector<std::pair<const char*, int>> writes = {{"TotalScore", 10}, {"levelTwo", 1}};
+    for (const auto& [key, value] : writes) {
+        store->SetInt(key, value);
+        // No journal beside it (the lock files of the save and its copies are
+        // only ever empty).
+        std::vector<fs::path> files;
+        for (const fs::path& e : dir.entries())
+            if (e.extension() != ".lock")
+                files.push_back(e);
+        EXPECT_EQ(files, std::vector<fs::path>{"save.db"}) << key;
+        // What a copy of the file alone, taken now, holds.
+        const std::string copy = dir.file(std::string("copy-") + key + ".db");
+        fs::copy_file(path, copy);
+        EXPECT_EQ(PreferenceStore::open(copy)->GetInt(key), value);
+        fs::remove(copy);
+    }
+    EXPECT_EQ(commits, 3);
+    EXPECT_EQ(sqliteScalar(path, "PRAGMA journal_mode"), "delete");
+}
+
+TEST(PreferenceStore, AfterCommitRunsOnlyForWritesThatReachedTheFile) {
+    TempDir dir;
+    writeBytes(dir.file("blocker"), "a file where the save's folder should be");
+    int commits = 0;
+    berm::SaveOptions options;
+    options.journal = berm::SaveJournal::Delete;
+    options.afterCommit = [&commits] { ++commits; };
+    Captured c;
+    auto store = PreferenceStore::open(dir.file("blocker/save.db"), &c.log, options);
+    EXPECT_FALSE(store->persistent());
+    store->SetInt("TotalScore", 5);
+    EXPECT_EQ(store->GetInt("TotalScore"), 5);
+    EXPECT_FALSE(store->lastWriteSaved());
+    EXPECT_EQ(commits, 0);
+}
+
 TEST(PreferenceStore, AnUnusableFileIsMovedAsideAndTheGameStartsFresh) {
     struct Case {
         const char* name;

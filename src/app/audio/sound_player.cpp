@@ -32,7 +32,9 @@ bool SoundPlayer::open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The clips are made at 44.1 kHz 16-bit stereo; SDL converts to whatever the
+    // device plays (Web Audio runs at the device's rate, in floats).
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -22,6 +22,7 @@ struct Painter {
     ImDrawList& list;
     ImFont& font;
     float scale;
+    std::vector<AdLayer::ShownButton>& shown;
 
     void text(const std::string& s, float size, ImVec2 centre, ImU32 colour, float wrap = 0) {
         size *= scale;
@@ -31,6 +32,7 @@ struct Painter {
     }
     // A button; true when it was pressed this frame.
     bool button(const UiRect& r, const std::string& label, ImU32 fill, PointerState& p) {
+        shown.push_back({label, r});
         bool over = r.contains(p.position.x, p.position.y);
         list.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h},
                            over ? fill | IM_COL32(30, 30, 30, 0) : fill, 8 * scale);
@@ -43,7 +45,8 @@ struct Painter {
 
 void AdLayer::paint(sdk::SdkEnvironment& env, ImDrawList& list, ImFont& font, float width,
                     float height, PointerState& pointer) {
-    Painter p{list, font, uiScale(width, height)};
+    buttons_.clear();
+    Painter p{list, font, uiScale(width, height), buttons_};
     const float s = p.scale;
 
     // The consent form: modal, on top of everything.

@@ -9,6 +9,7 @@
 #include "app/render/scene_collector.hpp"
 #include "app/ui/minimap_painter.hpp"
 #include "app/ui/sprite_art.hpp"
+#include "app/ui/touch_controls_painter.hpp"
 
 namespace app {
 
@@ -389,7 +390,15 @@ void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font
         paintWorldCanvas(walk, *c, frame.window.w, frame.window.h);
 
     layout_ = layoutCanvases(runtime, frame, measureWith(font));
-    for (const UiNode& node : layout_.nodes) {
+    for (std::size_t i = 0; i < layout_.nodes.size(); ++i) {
+        const UiNode& node = layout_.nodes[i];
+        // The touch kit's panel places and operates its own controls.
+        if (const auto* touch = node.object->getComponent<berm::TouchControlsPanel>()) {
+            paintTouchControls(*touch, list, font, static_cast<float>(runtime.app().screenWidth),
+                               static_cast<float>(runtime.app().screenHeight), frame.scale);
+            i = static_cast<std::size_t>(std::max(node.subtreeEnd, static_cast<int>(i) + 1)) - 1;
+            continue;
+        }
         // A cover hides what is drawn before it: none of that takes the pointer,
         // and its picture reaches to the window's edges, past the safe area.
         if (node.cover)

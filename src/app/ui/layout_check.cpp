@@ -66,6 +66,10 @@ std::vector<std::string> layoutProblems(const UiLayout& layout,
             const UiNode& y = layout.nodes[static_cast<std::size_t>(j)];
             if (layout.isAncestor(i, j) || !overlaps(x.drawn, y.drawn))
                 continue;
+            // A plain picture under something it wholly holds is that thing's
+            // backdrop (a highlight behind a tile), as a parent's picture is.
+            if (x.backdrop && inside(y.drawn, x.drawn))
+                continue;
             problems.push_back(fmt::format("{} {} overlaps {} {}", nodePath(layout, i),
                                            describe(x.drawn), nodePath(layout, j),
                                            describe(y.drawn)));

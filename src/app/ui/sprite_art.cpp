@@ -461,8 +461,8 @@ void bike(Canvas& cv, std::string_view name) {
                                            {seat, head},
                                            {head, front},
                                            {head, head + vec2(-r * 0.1f, -r * 0.3f)}};
-    for (const auto& [a, b] : tubes)
-        cv.fill([&](vec2 p) { return segment(p, a, b, tube); }, frame);
+    for (const auto& ends : tubes)
+        cv.fill([&](vec2 p) { return segment(p, ends.first, ends.second, tube); }, frame);
     const vec2 bar = head + vec2(-r * 0.1f, -r * 0.3f);
     cv.fill(
         [&](vec2 p) { return segment(p, bar - vec2(r * 0.2f, 0), bar + vec2(r * 0.1f, 0), tube); },

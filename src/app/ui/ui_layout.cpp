@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/kits/touch_controls_panel.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/ui.hpp"
 
@@ -73,20 +74,31 @@ struct Builder {
         UiRect drawn;
         if (alpha > 0 || node.control || object.name() == kMinimapPanelName)
             drawn = node.rect;
+        bool hasText = false;
         for (const auto* text : object.getComponents<berm::Text>()) {
             if (!text->isVisible() || text->text.empty() || !measure)
                 continue;
+            hasText = true;
             const float size = textPixels(*text, frame.scale);
             const berm::Vec2 m = measure(text->text, size, node.rect.w > 1 ? node.rect.w : 0);
             drawn = drawn.united(textExtent(node.rect, m));
         }
         node.drawn = finite(drawn) ? drawn : UiRect{};
+        node.backdrop = alpha > 0 && !node.control && !hasText;
         node.cover =
             !isCanvas && alpha > 0 && !node.control && coversScreen(node.rect, frame.screen);
         const int index = static_cast<int>(nodes.size());
+        // The touch kit's panel places, paints and operates its own controls:
+        // its buttons are not laid out as children.
+        const bool ownLayout = object.getComponent<berm::TouchControlsPanel>() != nullptr;
+        if (ownLayout) {
+            node.drawn = {};
+            node.control = nullptr;
+            node.cover = false;
+        }
         nodes.push_back(node);
         const UiRect rect = node.rect;
-        for (int i = 0; i < object.transform().childCount(); ++i)
+        for (int i = 0; i < object.transform().childCount() && !ownLayout; ++i)
             add(object.transform().child(i).gameObject(), rect, index);
         UiNode& done = nodes[static_cast<std::size_t>(index)];
         done.subtreeEnd = static_cast<int>(nodes.size());

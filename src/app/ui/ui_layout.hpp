@@ -81,6 +81,7 @@ struct UiNode {
     int subtreeEnd = 0;                  // one past the last node of its subtree
     berm::Selectable* control = nullptr; // the control it is, if any (active or not)
     bool cover = false;                  // its picture covers the screen
+    bool backdrop = false;               // only a picture: what lies on it is drawn later
     UiRect card;                         // a translucent cover's card; empty: none
 };
 

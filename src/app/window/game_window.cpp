@@ -25,9 +25,11 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& o, std::string
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); // optional: no controllers without it
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const bool es = o.api == GlApi::Es30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -40,14 +42,15 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& o, std::string
         error = SDL_GetError();
         return nullptr;
     }
+    const char* wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + wanted + " context: " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is not available";
+    if (epoxy_gl_version() < (es ? 30 : 33) || epoxy_is_desktop_gl() == es) {
+        error = std::string(wanted) + " is not available";
         return nullptr;
     }
     SDL_GL_SetSwapInterval(o.vsync && !o.offscreen ? 1 : 0);

@@ -87,8 +87,8 @@ void InputFeed::button(berm::Runtime& runtime, SDL_GameControllerButton b, bool 
             down ? runtime.input().keyDown(*keys) : runtime.input().keyUp(*keys);
 }
 
-bool InputFeed::handle(berm::Runtime& runtime, const SDL_Event& e, int windowHeight,
-                       bool keyboardToGame) {
+bool InputFeed::handle(berm::Runtime& runtime, const SDL_Event& e, int windowWidth,
+                       int windowHeight, bool keyboardToGame) {
     berm::Input& in = runtime.input();
     auto point = [windowHeight](float x, float y) {
         return berm::Vec2(x, static_cast<float>(windowHeight) - y);
@@ -121,6 +121,23 @@ bool InputFeed::handle(berm::Runtime& runtime, const SDL_Event& e, int windowHei
     case SDL_MOUSEMOTION:
         in.pointerMove(point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are shares of the window.
+        const berm::Vec2 at = point(e.tfinger.x * static_cast<float>(windowWidth),
+                                    e.tfinger.y * static_cast<float>(windowHeight));
+        const long id = static_cast<long>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) {
+            in.touchDown(id, at);
+            runtime.app().touchScreen = true;
+        } else if (e.type == SDL_FINGERMOTION) {
+            in.touchMove(id, at);
+        } else {
+            in.touchUp(id, at);
+        }
+        return true;
+    }
     case SDL_CONTROLLERDEVICEADDED:
         openController(e.cdevice.which);
         return true;

@@ -8,6 +8,8 @@
 // camera, so "v"), bumpers weight shift ("q", "e"), Back restart ("r"),
 // Start pause ("escape"). The steering keys ease the "Horizontal" axis in and
 // out (input_feed_steering.hpp) while the controller's stick is at rest.
+// Fingers on a touch screen are fed as touches, every one of them (SDL also
+// lets the first finger move the pointer).
 #include <SDL.h>
 
 #include <map>
@@ -28,9 +30,9 @@ public:
     InputFeed(const InputFeed&) = delete;
     InputFeed& operator=(const InputFeed&) = delete;
 
-    // Handles one event; `windowHeight` turns window coordinates into the
+    // Handles one event; the window's size turns window coordinates into the
     // runtime's bottom-left ones. Returns true when the event was input.
-    bool handle(berm::Runtime& runtime, const SDL_Event& event, int windowHeight,
+    bool handle(berm::Runtime& runtime, const SDL_Event& event, int windowWidth, int windowHeight,
                 bool keyboardToGame);
     // Called once per frame, after the events: the axes, eased over the
     // `realDelta` seconds since the last frame.

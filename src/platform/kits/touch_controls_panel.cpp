@@ -45,16 +45,39 @@ int TouchControlsPanel::controlAt(Vec2 point) const {
 }
 
 bool TouchControlsPanel::isHeld(std::string_view name) const {
-    return held_ >= 0 && static_cast<size_t>(held_) < controls.size() &&
-           controls[static_cast<size_t>(held_)].name == name;
+    for (std::size_t i = 0; i < held_.size() && i < controls.size(); ++i)
+        if (held_[i] && controls[i].name == name)
+            return true;
+    return false;
+}
+
+int TouchControlsPanel::heldControl() const {
+    for (std::size_t i = 0; i < held_.size() && i < controls.size(); ++i)
+        if (held_[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TouchControlsPanel::heldCount() const {
+    int count = 0;
+    for (std::size_t i = 0; i < held_.size() && i < controls.size(); ++i)
+        count += held_[i] ? 1 : 0;
+    return count;
+}
+
+void TouchControlsPanel::letGo(std::size_t index) {
+    if (index < held_.size() && held_[index] && index < controls.size())
+        if (PointerButton* b = controls[index].button.get())
+            if (b->held())
+                b->release();
+    if (index < held_.size())
+        held_[index] = false;
 }
 
 void TouchControlsPanel::letGo() {
-    if (held_ >= 0 && static_cast<size_t>(held_) < controls.size())
-        if (PointerButton* b = controls[static_cast<size_t>(held_)].button.get())
-            if (b->held())
-                b->release();
-    held_ = -1;
+    for (std::size_t i = 0; i < held_.size(); ++i)
+        letGo(i);
+    held_.assign(controls.size(), false);
 }
 
 void TouchControlsPanel::hide() {
@@ -64,21 +87,35 @@ void TouchControlsPanel::hide() {
 
 void TouchControlsPanel::Update() {
     const Input& input = runtime().input();
-    if (!visible || !input.GetMouseButton(0)) {
+    if (!visible) {
         letGo();
         return;
     }
-    // The pointer holds the control under it; sliding off one lets it go and
-    // sliding onto another presses that one.
-    int under = controlAt(input.mousePosition());
-    if (under == held_)
-        return;
-    letGo();
-    if (under < 0)
-        return;
-    held_ = under;
-    if (PointerButton* b = controls[static_cast<size_t>(under)].button.get())
-        b->press();
+    // Controls the content replaced since the last frame start free.
+    if (held_.size() != controls.size())
+        letGo();
+    std::vector<bool> under(controls.size(), false);
+    auto hold = [&](Vec2 point) {
+        const int i = controlAt(point);
+        if (i >= 0)
+            under[static_cast<std::size_t>(i)] = true;
+    };
+    if (input.GetMouseButton(0))
+        hold(input.mousePosition());
+    for (const TouchPoint& t : input.touches())
+        hold(t.position);
+    // Let go first, so a finger sliding from one control to the next releases
+    // the first before it presses the second.
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (held_[i] && !under[i])
+            letGo(i);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (!under[i] || held_[i])
+            continue;
+        held_[i] = true;
+        if (PointerButton* b = controls[i].button.get())
+            b->press();
+    }
 }
 
 void TouchControlsPanel::listOperations(Operations& ops) {

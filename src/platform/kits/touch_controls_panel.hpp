@@ -1,8 +1,11 @@
 #pragma once
 // The on-screen riding controls: where each button sits on the screen and
-// whether it is held. Each frame the primary pointer presses the button under
-// it and lets go of one it leaves; each button is a held-and-released
-// PointerButton whose events the content binds to the rider mapping.
+// whether it is held. Each frame every finger on the screen, and the primary
+// pointer, holds the control under it: several at once (pedal and steer
+// together). A control no finger is on any more is let go; a finger sliding
+// from one control to another lets go of the first and presses the second.
+// Each button is a held-and-released PointerButton whose events the content
+// binds to the rider mapping.
 #include <string>
 #include <vector>
 
@@ -40,8 +43,10 @@ public:
     // Index of the control under a screen point (pixels from the bottom left), or -1.
     int controlAt(Vec2 point) const;
     bool isHeld(std::string_view name) const;
-    // Index of the control the pointer holds, or -1.
-    int heldControl() const { return held_; }
+    // Index of the first control held, or -1.
+    int heldControl() const;
+    // How many controls are held.
+    int heldCount() const;
 
     void Update() override;
     void OnDisable() override { letGo(); }
@@ -51,7 +56,8 @@ public:
 
 private:
     void letGo();
-    int held_ = -1;
+    void letGo(std::size_t index);
+    std::vector<bool> held_; // by control index
 };
 
 } // namespace berm

@@ -27,6 +27,9 @@ public:
     int screenWidth = 1280;
     int screenHeight = 720;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    // The device has a touch screen: riding screens start with their on-screen
+    // controls shown (the host sets it before the first scene).
+    bool touchScreen = false;
 
     // Recorded here; the window opens them in the user's browser.
     void OpenURL(const std::string& url) { openedUrls.push_back(url); }

@@ -46,6 +46,7 @@ void Input::releaseAll() {
     if (pointerHeld_)
         pointerReleasePending_ = true;
     pointerHeld_ = false;
+    fingers_.clear();
 }
 
 void Input::setAxis(std::string_view axis, float value) {
@@ -76,6 +77,39 @@ void Input::pointerMove(const Vec2& position) {
     pointer_ = position;
 }
 
+void Input::touchDown(long id, const Vec2& position) {
+    for (Finger& f : fingers_)
+        if (f.point.id == id) {
+            // The same finger again (its lift was lost): it moves.
+            f.point.position = position;
+            f.up = false;
+            return;
+        }
+    fingers_.push_back({{id, position}, true, false});
+    touchBeganPending_ = true;
+}
+
+void Input::touchMove(long id, const Vec2& position) {
+    for (Finger& f : fingers_)
+        if (f.point.id == id && !f.up)
+            f.point.position = position;
+}
+
+void Input::touchUp(long id, const Vec2& position) {
+    for (auto it = fingers_.begin(); it != fingers_.end(); ++it) {
+        if (it->point.id != id)
+            continue;
+        if (it->fresh) {
+            // Down and up between two frames: seen for one frame.
+            it->point.position = position;
+            it->up = true;
+        } else {
+            fingers_.erase(it);
+        }
+        return;
+    }
+}
+
 void Input::setButton(std::string_view button, bool held) {
     buttons_[std::string(button)] = held;
 }
@@ -92,6 +126,14 @@ void Input::latch() {
     pointerPressed_ = pointerPressPending_;
     pointerReleased_ = pointerReleasePending_;
     pointerPressPending_ = pointerReleasePending_ = false;
+    touchesNow_.clear();
+    for (const Finger& f : fingers_)
+        touchesNow_.push_back(f.point);
+    std::erase_if(fingers_, [](const Finger& f) { return f.up; });
+    for (Finger& f : fingers_)
+        f.fresh = false;
+    touchBegan_ = touchBeganPending_;
+    touchBeganPending_ = false;
     buttonsPrev_ = buttonsNow_;
     buttonsNow_.clear();
     for (const char* name : {"Jump", "Fire1", "Fire2", "Cancel", "Submit"})

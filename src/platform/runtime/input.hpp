@@ -6,10 +6,17 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/math.hpp"
 
 namespace berm {
+
+// One finger on a touch screen, in pixels from the bottom left.
+struct TouchPoint {
+    long id = 0;
+    Vec2 position{0};
+};
 
 // Key names follow the usual engine spellings: "a" … "z", "0" … "9", "space",
 // "escape", "left shift", "right shift", "page up", "page down", "up", "down",
@@ -26,6 +33,12 @@ public:
     void pointerDown(const Vec2& position);
     void pointerUp(const Vec2& position);
     void pointerMove(const Vec2& position);
+    // Fingers on a touch screen, told apart by `id`; several may be down at once.
+    // The primary pointer is fed separately (the window lets the first finger
+    // drive it too).
+    void touchDown(long id, const Vec2& position);
+    void touchMove(long id, const Vec2& position);
+    void touchUp(long id, const Vec2& position);
     // Named buttons ("Jump", "Fire1") are held while any of their keys is held
     // or while set here.
     void setButton(std::string_view button, bool held);
@@ -47,6 +60,14 @@ public:
     bool GetMouseButtonDown(int button) const { return button == 0 && pointerPressed_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && pointerReleased_; }
     Vec2 mousePosition() const { return pointerNow_; }
+    // The fingers on the screen this frame, in the order they came down. A
+    // finger that came down and went up since the last frame is still here for
+    // this one frame, so a quick tap is seen.
+    const std::vector<TouchPoint>& touches() const { return touchesNow_; }
+    // A finger came down since the last frame.
+    bool touchBegan() const { return touchBegan_; }
+    // A key went down since the last frame.
+    bool anyKeyDown() const { return !pressed_.empty(); }
 
 private:
     std::set<std::string, std::less<>> held_, pressedPending_, releasedPending_;
@@ -57,6 +78,14 @@ private:
     Vec2 pointer_{0}, pointerNow_{0};
     bool pointerHeld_ = false, pointerPressPending_ = false, pointerReleasePending_ = false;
     bool pointerHeldNow_ = false, pointerPressed_ = false, pointerReleased_ = false;
+    struct Finger {
+        TouchPoint point;
+        bool fresh = false; // came down since the last latch
+        bool up = false;    // went up again before that latch
+    };
+    std::vector<Finger> fingers_;
+    std::vector<TouchPoint> touchesNow_;
+    bool touchBeganPending_ = false, touchBegan_ = false;
 };
 
 } // namespace berm

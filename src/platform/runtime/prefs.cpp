@@ -109,11 +109,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::inMemory(Log* log) {
     return store;
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, Log* log) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, Log* log,
+                                                       SaveOptions options) {
     namespace fs = std::filesystem;
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->log_ = log;
     store->path_ = path;
+    store->options_ = std::move(options);
     store->wantsDisk_ = true;
     std::error_code ec;
     if (auto folder = fs::path(path).parent_path(); !folder.empty())
@@ -179,8 +181,10 @@ void PreferenceStore::openHeld() {
     OpenResult result = openFile();
     if (result == OpenResult::Ok)
         result = load();
-    if (result == OpenResult::Ok)
+    if (result == OpenResult::Ok) {
+        committed();
         return;
+    }
     if (result == OpenResult::Unusable && ours_ && values_.empty()) {
         // What can still be read of the game's own save goes into the fresh one.
         const std::string reason = failure_;
@@ -217,6 +221,8 @@ void PreferenceStore::openHeld() {
     }
     values_ = std::move(salvaged);
     writeAll();
+    if (values_.empty())
+        committed(); // the fresh file itself
 }
 
 // Reads the save without writing anything, for a run that may not write it:
@@ -346,7 +352,10 @@ PreferenceStore::OpenResult PreferenceStore::openFile() {
     // unusable here is set aside exactly as it was.
     if (OpenResult probe = probeWrite(); probe != OpenResult::Ok)
         return probe;
-    if (!db_->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error))
+    const char* journal = options_.journal == SaveJournal::Wal
+                              ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                              : "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;";
+    if (!db_->exec(journal, error))
         return classify(sqlite3_extended_errcode(db_->handle),
                         "cannot set up the journal: " + error);
     return OpenResult::Ok;
@@ -498,8 +507,11 @@ void PreferenceStore::write(std::string_view key, PrefValue value) {
     }
     if (auto u = unsaved_.find(key); u != unsaved_.end())
         unsaved_.erase(u);
-    if (!headerIsSqlite(path_))
+    if (!headerIsSqlite(path_)) {
         recoverOverwrittenFile();
+        return;
+    }
+    committed();
 }
 
 int PreferenceStore::persist(std::string_view key, const PrefValue& value) {
@@ -533,6 +545,7 @@ void PreferenceStore::writeAll() {
             break;
     if (rc == SQLITE_DONE && db_->exec("COMMIT", error)) {
         unsaved_.clear();
+        committed();
         return;
     }
     db_->exec("ROLLBACK", error);
@@ -564,6 +577,11 @@ SaveAccess PreferenceStore::access() const {
     if (readOnly_ != SaveAccess::Writable)
         return readOnly_;
     return db_ ? SaveAccess::Writable : SaveAccess::Unavailable;
+}
+
+void PreferenceStore::committed() {
+    if (db_ && options_.afterCommit)
+        options_.afterCommit();
 }
 
 void PreferenceStore::say(LogLevel level, std::string text) {

@@ -2,7 +2,8 @@
 // The preference store: int, float and string values by key, kept in SQLite.
 //
 // Reads come from an in-memory copy; a write is visible at once and is
-// committed (WAL journal, synchronous=NORMAL) before the call returns. An absent
+// committed (WAL journal, synchronous=NORMAL, unless the host asks for the
+// rollback journal) before the call returns. An absent
 // key reads 0, 0 or the empty string. A file that is not a database, not a
 // save of this game, or a save that cannot take writes (damaged pages or
 // table) is moved aside, what could still be read is carried into a fresh
@@ -12,6 +13,7 @@
 // One process at a time writes a save (SaveLock). A second one, and a run
 // that may not write the file, reads the save and plays on that copy: it says
 // so once, and nothing it does is written.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,13 +42,31 @@ using PrefValue = std::variant<int, float, std::string>;
 // "int", "float" or "string".
 const char* prefTypeName(const PrefValue& value);
 
+// How the host keeps the save file.
+enum class SaveJournal {
+    // Write-ahead log, synchronous=NORMAL: the desktop's.
+    Wal,
+    // Rollback journal deleted at each commit, synchronous=FULL: a commit is
+    // in the one database file when it returns. For file systems without the
+    // shared memory WAL needs (the browser's).
+    Delete,
+};
+
+struct SaveOptions {
+    SaveJournal journal = SaveJournal::Wal;
+    // Runs after each commit that reached the file, and once the file is open
+    // (the browser copies the file to its lasting storage then).
+    std::function<void()> afterCommit;
+};
+
 class PreferenceStore {
 public:
     // A store that keeps nothing on disk (tests, tools).
     static std::unique_ptr<PreferenceStore> inMemory(Log* log = nullptr);
     // The save at `path`, created (with its folder) when absent. Problems are
     // logged once a log is set, and never stop the game.
-    static std::unique_ptr<PreferenceStore> open(const std::string& path, Log* log = nullptr);
+    static std::unique_ptr<PreferenceStore> open(const std::string& path, Log* log = nullptr,
+                                                 SaveOptions options = {});
     // The save location: BERM_SAVE, else $XDG_DATA_HOME/berm/save.db, else
     // ~/.local/share/berm/save.db.
     static std::string defaultPath();
@@ -98,6 +118,7 @@ private:
     int persist(std::string_view key, const PrefValue& value);
     void writeAll();
     void recoverOverwrittenFile();
+    void committed();
 
     std::map<std::string, PrefValue, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_;
@@ -115,6 +136,7 @@ private:
     bool ours_ = false; // the file is a save of this game (its values may be salvaged)
     SaveAccess readOnly_ = SaveAccess::Writable; // ReadOnly or InUse when so
     long holder_ = 0;
+    SaveOptions options_;
 };
 
 } // namespace berm

@@ -110,6 +110,9 @@ struct SdkOptions {
     ConsentConfig consent{};
     LumenConfig lumen{};
     AnalyticsConfig analytics{};
+    // Whether the SDKs' worker steps get threads; the host decides (read once,
+    // when the environment is made).
+    bool workerThreads = true;
 };
 
 // Reads options from JSON (the simulator's ad profile). Unknown keys are

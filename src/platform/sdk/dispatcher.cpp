@@ -2,6 +2,18 @@
 
 namespace berm::sdk {
 
+namespace {
+thread_local bool inKeptStep = false;
+} // namespace
+
+bool Workers::runningKeptStep() {
+    return inKeptStep;
+}
+
+bool MainThreadDispatcher::onMainThread() const {
+    return std::this_thread::get_id() == mainThread_ && !Workers::runningKeptStep();
+}
+
 MainThreadDispatcher::MainThreadDispatcher(const Time& time)
     : mainThread_(std::this_thread::get_id()), time_(&time) {}
 
@@ -38,11 +50,36 @@ size_t MainThreadDispatcher::pending() const {
 }
 
 void Workers::spawn(std::function<void()> job) {
+    if (!job)
+        return;
     std::lock_guard lock(mutex_);
-    threads_.emplace_back(std::move(job));
+    if (mode_ == WorkerMode::MainThread)
+        kept_.push_back(std::move(job));
+    else
+        threads_.emplace_back(std::move(job));
 }
 
 void Workers::joinAll() {
+    if (mode_ == WorkerMode::MainThread) {
+        for (;;) {
+            std::vector<std::function<void()>> batch;
+            {
+                std::lock_guard lock(mutex_);
+                batch.swap(kept_);
+            }
+            if (batch.empty())
+                return;
+            for (auto& job : batch) {
+                // Restored however the step ends.
+                struct KeptStep {
+                    bool outer = inKeptStep;
+                    KeptStep() { inKeptStep = true; }
+                    ~KeptStep() { inKeptStep = outer; }
+                } step;
+                job();
+            }
+        }
+    }
     for (;;) {
         std::vector<std::thread> batch;
         {
@@ -59,7 +96,7 @@ void Workers::joinAll() {
 
 size_t Workers::running() const {
     std::lock_guard lock(mutex_);
-    return threads_.size();
+    return threads_.size() + kept_.size();
 }
 
 } // namespace berm::sdk

@@ -8,7 +8,9 @@
 //
 // Worker threads started by the SDKs are joined at the start of the next drain,
 // so everything a worker posted is run by that drain: the outcome does not
-// depend on how the threads were scheduled.
+// depend on how the threads were scheduled. A host without threads (the
+// browser) runs the workers' steps on the main thread at that same point
+// instead, so the outcome is the same.
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -32,7 +34,9 @@ public:
     int drain(long frame);
     // Jobs waiting (thread-safe).
     size_t pending() const;
-    bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    // True on the main thread, outside a worker's step run there (which counts
+    // as a worker's, so that it behaves as it would on a thread of its own).
+    bool onMainThread() const;
 
 private:
     struct Entry {
@@ -45,19 +49,32 @@ private:
     const Time* time_; // read on the main thread only
 };
 
+// Where the SDKs' worker steps run.
+enum class WorkerMode {
+    Threads,    // a thread each
+    MainThread, // on the main thread, when the workers are joined
+};
+
 // The SDKs' worker threads.
 class Workers {
 public:
+    explicit Workers(WorkerMode mode = WorkerMode::Threads) : mode_(mode) {}
     ~Workers() { joinAll(); }
-    // Runs `job` on a new thread.
+    // Runs `job` on a new thread, or keeps it for the next joinAll().
     void spawn(std::function<void()> job);
-    // Joins every thread started so far, including those started by a joined one.
+    // Joins every thread started so far, including those started by a joined
+    // one; without threads, runs the kept jobs (and those they spawn) in order.
     void joinAll();
     size_t running() const;
+    WorkerMode mode() const { return mode_; }
+    // True while this thread runs a worker's step kept for the main thread.
+    static bool runningKeptStep();
 
 private:
+    const WorkerMode mode_;
     mutable std::mutex mutex_;
     std::vector<std::thread> threads_;
+    std::vector<std::function<void()>> kept_;
 };
 
 } // namespace berm::sdk

@@ -153,7 +153,8 @@ SdkEnvironment::SdkEnvironment(Runtime& runtime, SdkOptions options)
       overlay_(*this), admob_(std::make_unique<admob::AdmobService>(*this)),
       consent_(std::make_unique<ump::ConsentService>(*this)),
       lumen_(std::make_unique<lumen::LumenService>(*this)),
-      analytics_(std::make_unique<firebase::AnalyticsService>(*this)) {
+      analytics_(std::make_unique<firebase::AnalyticsService>(*this)),
+      workers_(options_.workerThreads ? WorkerMode::Threads : WorkerMode::MainThread) {
     sessionStart_ = now();
     GameObject& executor = runtime.createObject("SdkMainThreadExecutor");
     executor.addComponent<SdkMainThreadExecutor>();

@@ -68,6 +68,52 @@ TEST_F(TouchControlsPanelTest, PointerPressesSlidesAndLetsGo) {
     EXPECT_EQ(panel_->heldControl(), -1);
 }
 
+TEST_F(TouchControlsPanelTest, SeveralFingersHoldSeveralControls) {
+    // Pedal with one thumb and steer with the other.
+    rt_.input().touchDown(1, centre("gas"));
+    run_.frames(1);
+    rt_.input().touchDown(2, centre("left"));
+    run_.frames(1);
+    EXPECT_TRUE(buttons_["gas"]->held());
+    EXPECT_TRUE(buttons_["left"]->held());
+    EXPECT_EQ(panel_->heldCount(), 2);
+    // The steering thumb slides to the right button; the pedal stays down.
+    rt_.input().touchMove(2, centre("right"));
+    run_.frames(1);
+    EXPECT_TRUE(buttons_["gas"]->held());
+    EXPECT_FALSE(buttons_["left"]->held());
+    EXPECT_TRUE(buttons_["right"]->held());
+    rt_.input().touchUp(1, centre("gas"));
+    run_.frames(1);
+    EXPECT_FALSE(buttons_["gas"]->held());
+    EXPECT_TRUE(buttons_["right"]->held());
+    rt_.input().touchUp(2, centre("right"));
+    run_.frames(1);
+    EXPECT_EQ(events_, "gas+ left+ left- right+ gas- right- ");
+    EXPECT_EQ(panel_->heldCount(), 0);
+}
+
+TEST_F(TouchControlsPanelTest, TwoFingersOnOneControlHoldItOnce) {
+    rt_.input().touchDown(1, centre("gas"));
+    rt_.input().pointerDown(centre("gas")); // the first finger as the pointer too
+    rt_.input().touchDown(2, centre("gas"));
+    run_.frames(1);
+    rt_.input().touchUp(1, centre("gas"));
+    rt_.input().pointerUp(centre("gas"));
+    run_.frames(1);
+    EXPECT_TRUE(buttons_["gas"]->held()); // the second finger is still on it
+    rt_.input().touchUp(2, centre("gas"));
+    run_.frames(1);
+    EXPECT_EQ(events_, "gas+ gas- ");
+}
+
+TEST_F(TouchControlsPanelTest, AQuickTapPressesAndReleasesTheCamera) {
+    rt_.input().touchDown(4, centre("camera"));
+    rt_.input().touchUp(4, centre("camera"));
+    run_.frames(2);
+    EXPECT_EQ(events_, "camera+ camera- ");
+}
+
 TEST_F(TouchControlsPanelTest, HidingLetsGoAndIgnoresThePointer) {
     rt_.input().pointerDown(centre("gas"));
     run_.frames(1);

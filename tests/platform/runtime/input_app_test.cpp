@@ -179,6 +179,53 @@ TEST_F(InputTest, PointerPressAndRelease) {
     EXPECT_FALSE(input().GetMouseButtonUp(0));
 }
 
+TEST_F(InputTest, SeveralFingersAreTrackedApart) {
+    auto positions = [this] {
+        std::vector<std::pair<long, Vec2>> out;
+        for (const TouchPoint& t : input().touches())
+            out.emplace_back(t.id, t.position);
+        return out;
+    };
+    input().touchDown(7, {10, 10});
+    input().touchDown(3, {50, 60});
+    run.frames(1);
+    EXPECT_TRUE(input().touchBegan());
+    EXPECT_EQ(positions(), (std::vector<std::pair<long, Vec2>>{{7, {10, 10}}, {3, {50, 60}}}));
+    // The primary pointer is fed on its own: fingers leave it alone.
+    EXPECT_FALSE(input().GetMouseButton(0));
+
+    input().touchMove(3, {55, 65});
+    input().touchMove(99, {1, 1}); // a finger never seen: nothing
+    input().touchUp(7, {10, 10});
+    run.frames(1);
+    EXPECT_FALSE(input().touchBegan());
+    EXPECT_EQ(positions(), (std::vector<std::pair<long, Vec2>>{{3, {55, 65}}}));
+
+    input().releaseAll(); // focus lost: no finger stays down
+    run.frames(1);
+    EXPECT_TRUE(input().touches().empty());
+}
+
+TEST_F(InputTest, ATapBetweenTwoFramesIsSeenForOneFrame) {
+    input().touchDown(1, {20, 30});
+    input().touchUp(1, {21, 31});
+    run.frames(1);
+    ASSERT_EQ(input().touches().size(), 1u);
+    EXPECT_EQ(input().touches()[0].position, Vec2(21, 31));
+    EXPECT_TRUE(input().touchBegan());
+    run.frames(1);
+    EXPECT_TRUE(input().touches().empty());
+    EXPECT_FALSE(input().touchBegan());
+}
+
+TEST_F(InputTest, AnyKeyDownLastsTheFrameOfThePress) {
+    input().keyDown("w");
+    run.frames(1);
+    EXPECT_TRUE(input().anyKeyDown());
+    run.frames(1);
+    EXPECT_FALSE(input().anyKeyDown());
+}
+
 TEST(AppServicesTest, DeviceAndStoreServices) {
     AppServices app;
     EXPECT_EQ(app.platform, RuntimePlatform::Other);

@@ -143,3 +143,71 @@ TEST(SdkEnvironmentTest, InstallsItselfForItsLifetimeAndSurvivesSceneLoads) {
 
 } // namespace
 } // namespace berm::testing
+
+namespace berm::testing {
+namespace {
+
+// A host without threads (the browser) runs the workers' steps on the main
+// thread when the workers are joined: the outcome is the threaded one.
+class MainThreadWorkersTest : public SdkTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static sdk::SdkOptions withThreads(bool threads) {
+        sdk::SdkOptions o;
+        o.workerThreads = threads;
+        return o;
+    }
+    MainThreadWorkersTest() : SdkTest(withThreads(GetParam())) {}
+};
+
+TEST_P(MainThreadWorkersTest, WorkerStepsAndTheirPostsRunAtTheNextDrain) {
+    const bool threads = GetParam();
+    EXPECT_EQ(env->workers().mode(),
+              threads ? sdk::WorkerMode::Threads : sdk::WorkerMode::MainThread);
+    std::vector<std::string> order;
+    std::thread::id workerThread, nestedThread;
+    long postedRanIn = -1;
+    env->workers().spawn([&] {
+        workerThread = std::this_thread::get_id();
+        // A worker that starts another: both are joined by the same drain.
+        env->workers().spawn([&] {
+            nestedThread = std::this_thread::get_id();
+            MobileAdsEventExecutor::ExecuteInUpdate([&] { order.push_back("nested"); });
+        });
+        MobileAdsEventExecutor::ExecuteInUpdate([&] {
+            order.push_back("first");
+            postedRanIn = frame();
+        });
+    });
+    if (!threads) {
+        // Nothing runs inside the caller.
+        EXPECT_EQ(workerThread, std::thread::id());
+        EXPECT_EQ(env->workers().running(), 1u);
+    }
+    frames(1);
+    EXPECT_EQ(postedRanIn, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "nested"}));
+    EXPECT_EQ(workerThread == mainThread, !threads);
+    EXPECT_EQ(nestedThread == mainThread, !threads);
+    EXPECT_EQ(env->workers().running(), 0u);
+}
+
+TEST_P(MainThreadWorkersTest, TheAdNetworkStartsOnTheSameFramesWithOrWithoutThreads) {
+    options().admob.initLatency = {5, 0};
+    std::atomic<int> completions{0};
+    std::vector<long> handedOverIn;
+    sdk::admob::MobileAds::Initialize([&](sdk::admob::InitializationStatus) {
+        ++completions;
+        MobileAdsEventExecutor::ExecuteInUpdate([&] { handedOverIn.push_back(frame()); });
+    });
+    frames(8);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(sdk::admob::MobileAds::IsInitialized());
+    // Due in frame 5, run as a worker's step then, handed over in the next frame.
+    EXPECT_EQ(handedOverIn, (std::vector<long>{6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, MainThreadWorkersTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Threads" : "MainThread"; });
+
+} // namespace
+} // namespace berm::testing
