@@ -118,11 +118,9 @@ bool VKT_LevelManager::eliminationPossible(const SCPSManager* standings) const {
 void VKT_LevelManager::activeelimination() {
     if (VKT_TimeManager::isTimerPaused)
         return;
-    if (!eliminationPossible(_positionmanager.get())) {
-        // For good: riders do not come back and places are not given back.
-        CancelInvoke("activeelimination");
+    // No countdown when it could remove nobody.
+    if (!eliminationPossible(_positionmanager.get()))
         return;
-    }
     StartCoroutine(eliminatetimer());
 }
 

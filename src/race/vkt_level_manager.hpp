@@ -1,7 +1,8 @@
 #pragma once
 // The race rules over the standings: laps per level, and eliminations — after
 // a five-second countdown the rider in the last remaining place drops out, or
-// the player is knocked out when that rider is the player.
+// the player is knocked out when that rider is the player. Places 4, 3 and 2
+// go in turn; the leader, the last rider racing and a finished race are left.
 #include "platform/runtime/object.hpp"
 #include "platform/runtime/ui.hpp"
 

@@ -3,6 +3,7 @@
 // drawn for each, and replaying an early level keeps the progress made since.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -23,17 +24,23 @@ namespace {
 using content::SimulateOptions;
 using Json = nlohmann::ordered_json;
 
-// A save file of its own, removed with the fixture.
+// A save file in a directory of its own (unique, so that runs of the tests
+// side by side never share it), removed with the fixture.
 struct Save {
     std::filesystem::path dir;
     std::string path;
     explicit Save(const std::string& name) {
-        dir = std::filesystem::temp_directory_path() / ("berm_career_" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("berm-career-" + name + "-XXXXXX")).string();
+        const char* made = mkdtemp(pattern.data());
+        EXPECT_NE(made, nullptr) << "no scratch directory under " << pattern;
+        dir = made ? made : pattern;
         path = (dir / "save.db").string();
     }
-    ~Save() { std::filesystem::remove_all(dir); }
+    ~Save() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
 
     int readInt(std::string_view key) const {
         auto prefs = berm::PreferenceStore::open(path, nullptr);
