@@ -112,3 +112,29 @@ TEST(RiderTouchControls, WithoutATouchScreenTheRaceRidesByKeys) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RiderTouchControls, TheMissionLevelRidesByTouchToo) {
+    GameRig g;
+    g.rt.app().touchScreen = true;
+    ASSERT_TRUE(g.waitScene("Splash", 15));
+    ASSERT_TRUE(g.rt.loadSceneNow("MissionLevel"));
+    g.run.frames(2);
+    berm::GameObject* o = g.object("TouchControls");
+    ASSERT_NE(o, nullptr);
+    const auto* panel = o->getComponent<berm::TouchControlsPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->controls.size(), 6u);
+    for (const berm::TouchControl& c : panel->controls) {
+        EXPECT_TRUE(c.button) << c.name;
+        // Inside the screen and clear of the bottom banner's slot.
+        EXPECT_GE(c.anchor.x, 0) << c.name;
+        EXPECT_LE(c.anchor.x + c.size.x, 1) << c.name;
+        EXPECT_GE(c.anchor.y, 0.125f) << c.name;
+        EXPECT_LE(c.anchor.y + c.size.y, 1) << c.name;
+    }
+    EXPECT_FALSE(g.logged("bindRiderButtons: the panel has no"));
+}
+
+} // namespace

@@ -168,14 +168,14 @@ TEST_P(MainThreadWorkersTest, WorkerStepsAndTheirPostsRunAtTheNextDrain) {
     long postedRanIn = -1;
     env->workers().spawn([&] {
         workerThread = std::this_thread::get_id();
+        MobileAdsEventExecutor::ExecuteInUpdate([&] {
+            order.push_back("first");
+            postedRanIn = frame();
+        });
         // A worker that starts another: both are joined by the same drain.
         env->workers().spawn([&] {
             nestedThread = std::this_thread::get_id();
             MobileAdsEventExecutor::ExecuteInUpdate([&] { order.push_back("nested"); });
-        });
-        MobileAdsEventExecutor::ExecuteInUpdate([&] {
-            order.push_back("first");
-            postedRanIn = frame();
         });
     });
     if (!threads) {
