@@ -295,6 +295,30 @@ TEST_P(ScreenLayout, NothingOverlapsAndNoBannerCoversAnythingOnAnyScreen) {
     RecordProperty("screens", screens);
 }
 
+// The first scene, while the ad framework starts up (the walk above starts
+// after it): its loading screen, with whatever banners are up by then.
+TEST_P(ScreenLayout, TheFirstScenesLoadingScreenIsClearOfItsBanners) {
+    const auto [width, height] = GetParam();
+    berm::Runtime rt;
+    rt.app().platform = berm::RuntimePlatform::Android;
+    rt.app().screenWidth = width;
+    rt.app().screenHeight = height;
+    auto sdk = content::prepareGame(rt, screen_test::unattended());
+    ASSERT_TRUE(rt.loadSceneNow(content::firstSceneName()));
+    berm::HeadlessRunner run(rt);
+    // Its loading screen fills its bars for 10 s; looked at now and then.
+    for (int second = 1; second <= 9; second += 4) {
+        run.seconds(second == 1 ? 1 : 4);
+        ASSERT_EQ(rt.activeSceneIndex(), 0);
+        const auto banners =
+            app::shownBanners(*sdk, static_cast<float>(width), static_cast<float>(height));
+        const auto problems =
+            app::layoutProblems(screen_test::windowLayout(rt, *sdk, width, height), banners);
+        EXPECT_TRUE(problems.empty()) << second << " s: " << ::testing::PrintToString(problems);
+    }
+    sdk.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreenLayout,
                          ::testing::Values(std::pair{1280, 720}, std::pair{960, 540}),
                          [](const auto& info) {

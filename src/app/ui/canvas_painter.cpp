@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "app/render/scene_collector.hpp"
@@ -200,12 +199,7 @@ void CanvasPainter::paintWorldObject(Walk& walk, berm::GameObject& object,
     UiNode node;
     node.object = &object;
     node.rect = r;
-    for (auto* s : {static_cast<berm::Selectable*>(object.getComponent<berm::Button>()),
-                    static_cast<berm::Selectable*>(object.getComponent<berm::PointerButton>()),
-                    static_cast<berm::Selectable*>(object.getComponent<berm::Slider>()),
-                    static_cast<berm::Selectable*>(object.getComponent<berm::InputField>())})
-        if (s && s->isActiveAndEnabled() && !node.control)
-            node.control = s;
+    node.control = controlOf(object);
     paintNode(walk, node, r);
     for (int i = 0; i < object.transform().childCount(); ++i)
         paintWorldObject(walk, object.transform().child(i).gameObject(), r);

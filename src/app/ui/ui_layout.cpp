@@ -22,17 +22,6 @@ bool underCanvas(const berm::GameObject& object) {
     return false;
 }
 
-// The control an object is: the first of its kinds that is active and enabled.
-berm::Selectable* controlOf(berm::GameObject& object) {
-    berm::Selectable* kinds[] = {
-        object.getComponent<berm::Button>(), object.getComponent<berm::PointerButton>(),
-        object.getComponent<berm::Slider>(), object.getComponent<berm::InputField>()};
-    for (berm::Selectable* s : kinds)
-        if (s && s->isActiveAndEnabled())
-            return s;
-    return nullptr;
-}
-
 // The strongest alpha of the pictures it shows; 0 when it shows none.
 float pictureAlpha(berm::GameObject& object) {
     float alpha = 0;
@@ -116,6 +105,16 @@ struct Builder {
 };
 
 } // namespace
+
+berm::Selectable* controlOf(berm::GameObject& object) {
+    berm::Selectable* kinds[] = {
+        object.getComponent<berm::Button>(), object.getComponent<berm::PointerButton>(),
+        object.getComponent<berm::Slider>(), object.getComponent<berm::InputField>()};
+    for (berm::Selectable* s : kinds)
+        if (s && s->isActiveAndEnabled())
+            return s;
+    return nullptr;
+}
 
 UiRect UiRect::united(const UiRect& o) const {
     if (o.empty())

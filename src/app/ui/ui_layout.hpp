@@ -64,6 +64,10 @@ CanvasFrame canvasFrame(float windowWidth, float windowHeight, const UiRect& saf
 // takes its parent's rectangle).
 UiRect layoutRect(const berm::GameObject& object, const UiRect& parent, float scale);
 
+// The control an object is: the first of a button, an on-screen press button,
+// a slider and an input field on it that is active and enabled; null for none.
+berm::Selectable* controlOf(berm::GameObject& object);
+
 // Width and height of `text` drawn at `size` pixels, wrapped at `wrapWidth`
 // (0: not wrapped).
 using TextMeasure = std::function<berm::Vec2(const std::string& text, float size, float wrapWidth)>;
