@@ -70,6 +70,13 @@ void buildHud(berm::Runtime& rt, Level& l, Wiring& w) {
     rivalsCaption.fontSize = 18;
     kit::place(rivalsCaption, {160, 24}, kit::Anchor::TopLeft, {24, 66});
     counter.TotalEnemiesText = rivals.ref<berm::Text>();
+    // A solo run has no rivals and no place among them to show.
+    if (l.mode == SoloRun) {
+        rivals.gameObject().setActive(false);
+        rivalsCaption.gameObject().setActive(false);
+        if (l.placeImage)
+            l.placeImage->setActive(false);
+    }
 
     // The coin display shows the one balance the rewards are paid into; the
     // shop wallet's score label is kept off screen (nothing pays the shop
