@@ -341,12 +341,14 @@ void buildController(berm::Runtime& rt, Scene& s) {
     g.currentStarImage = 1;
     g.currentStarFx = 1;
     g.currentBgFx = 0;
-    berm::Text& levelNumber = kit::text(rt, "LevelNumberText", c);
+    // With the controls: gone with them when the level ends or pauses.
+    berm::Transform* shownWhileRiding = s.playerControls ? &s.playerControls->transform() : c;
+    berm::Text& levelNumber = kit::text(rt, "LevelNumberText", shownWhileRiding);
     kit::place(levelNumber, {300, 40}, kit::Anchor::Top, {0, 76});
     g.LevelNumber = levelNumber.ref<berm::Text>();
     if (s.choice.kind == Kind::Stunt) {
         // The controller writes the bare number: this says which number it is.
-        berm::Text& caption = kit::text(rt, "LevelNumberCaption", c, "STUNT LEVEL");
+        berm::Text& caption = kit::text(rt, "LevelNumberCaption", shownWhileRiding, "STUNT LEVEL");
         caption.fontSize = 18;
         kit::place(caption, {300, 28}, kit::Anchor::Top, {0, 50});
     }

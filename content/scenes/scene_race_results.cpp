@@ -150,6 +150,7 @@ void stuntBoard(berm::Runtime& rt, Scene& s, berm::Transform* r, RaceResultsBoar
                {0, kButtonsFromBottom});
     std::vector<berm::Button*> buttons;
     berm::Button& next = kit::button(rt, "StuntNextButton", &after.transform(), g, "nextLevel");
+    next.gameObject().getComponent<berm::Text>()->text = "NEXT LEVEL";
     g.nextBtn = next.gameObject().ref();
     buttons.push_back(&next);
     exits(rt, &after.transform(), g, "Stunt", buttons);

@@ -59,14 +59,8 @@ void RaceResultsBoard::watch() {
     }
     if (!started_)
         return;
-    const VKT_GameManager* gm = game.get();
+    takePlayerFinish();
     const SCPSManager* s = standings.get();
-    if (!playerFinish_) {
-        const bool atTheLine = stuntLevel ? gm && gm->LevelUpOnce : s && s->Finished;
-        const bool out = gm && gm->raceLost();
-        if (atTheLine && !out)
-            playerFinish_ = elapsed_;
-    }
     if (!s || s->Finished)
         return;
     for (const Car& car : s->Cars) {
@@ -81,6 +75,17 @@ void RaceResultsBoard::watch() {
         else if (!bike->gameObject().activeSelf() && riding())
             o.eliminated = true; // taken off the track while the race ran
     }
+}
+
+void RaceResultsBoard::takePlayerFinish() {
+    if (playerFinish_ || !started_)
+        return;
+    const VKT_GameManager* gm = game.get();
+    const SCPSManager* s = standings.get();
+    const bool atTheLine = stuntLevel ? gm && gm->LevelUpOnce : s && s->Finished;
+    const bool out = gm && gm->raceLost();
+    if (atTheLine && !out)
+        playerFinish_ = elapsed_;
 }
 
 std::string RaceResultsBoard::outcomeOf(const berm::Transform* bike, bool player) const {
@@ -115,6 +120,8 @@ void RaceResultsBoard::LateUpdate() {
 
 void RaceResultsBoard::fill() {
     filled_ = true;
+    // The level may have been completed in this very frame, after the time was taken.
+    takePlayerFinish();
     berm::Runtime& rt = runtime();
     auto write = [](const berm::Ref<berm::Text>& text, const std::string& value) {
         if (berm::Text* t = text.get())

@@ -62,6 +62,7 @@ private:
     };
     bool riding() const;
     void watch();
+    void takePlayerFinish();
     void fill();
     std::string outcomeOf(const berm::Transform* bike, bool player) const;
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/ui.hpp"
 #include "progression/data_store.hpp"
+#include "race/pref_keys.hpp"
 #include "race/scps_manager.hpp"
 #include "race/vkt_game_manager.hpp"
 #include "race/vkt_time_manager.hpp"
@@ -195,16 +196,19 @@ TEST(RaceResultsBoard, ARaceLostBeforeTheLineKeepsNoTime) {
 
 TEST(RaceResultsBoard, AStuntLevelIsTimedWhileThePlayerRides) {
     Finish f(true);
+    f.rt.prefs().SetInt(PrefKeys::StuntMode, 1);
     f.run.frames(1);
     f.run.seconds(12);
     f.controls->setActive(false); // paused: the controls hide
     f.run.seconds(4);
     f.controls->setActive(true);
     f.run.seconds(3);
-    f.gm->LevelUpOnce = true;
-    f.results->setActive(true);
+    // The stunt finish completes the level in a delayed call, after the frame's
+    // every-frame steps: the board shows in that same frame.
+    f.gm->Invoke("levelComplete", 0);
     f.run.frames(1);
-    EXPECT_EQ(f.yourTime->text, "YOUR TIME: 0:15.02");
+    EXPECT_TRUE(f.board->filled());
+    EXPECT_EQ(f.yourTime->text, "YOUR TIME: 0:15.03") << "up to the frame of the finish";
     EXPECT_TRUE(f.newBest->activeSelf());
 }
 
