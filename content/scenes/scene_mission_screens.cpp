@@ -186,6 +186,8 @@ void buildEndPanels(berm::Runtime& rt, Level& l, Wiring& w) {
     berm::GameObject& cash = kit::panel(rt, "CashPanel", completeT);
     kit::text(rt, "CashTitle", &cash.transform(), "REWARD");
     gm.Level_Cash = kit::text(rt, "LevelCashText", &cash.transform(), "0").ref<berm::Text>();
+    // The second counter counts up to the balance the reward was paid into.
+    kit::text(rt, "TotalCashCaption", &cash.transform(), "YOUR COINS NOW").fontSize = 22;
     gm.Total_Cash = kit::text(rt, "TotalCashText", &cash.transform(), "0").ref<berm::Text>();
     gm.CashPanel = cash.ref();
     gm.ClaimBtn =
