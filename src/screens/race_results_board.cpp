@@ -43,6 +43,8 @@ bool RaceResultsBoard::riding() const {
     const VKT_GameManager* gm = game.get();
     if (gm && (gm->LevelUpOnce || gm->LevelFailOnce))
         return false;
+    if (playerFinish_)
+        return false; // at the line
     if (stuntLevel) {
         // No start lights in a stunt level: the player rides while the controls show.
         const berm::GameObject* controls = gm ? gm->playercontrols.get() : nullptr;
@@ -82,7 +84,9 @@ void RaceResultsBoard::takePlayerFinish() {
         return;
     const VKT_GameManager* gm = game.get();
     const SCPSManager* s = standings.get();
-    const bool atTheLine = stuntLevel ? gm && gm->LevelUpOnce : s && s->Finished;
+    const berm::GameObject* signal = finishSignal.get();
+    const bool atTheLine =
+        stuntLevel ? (signal && signal->activeSelf()) || (gm && gm->LevelUpOnce) : s && s->Finished;
     const bool out = gm && gm->raceLost();
     if (atTheLine && !out)
         playerFinish_ = elapsed_;

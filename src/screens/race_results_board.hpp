@@ -33,6 +33,9 @@ public:
     berm::Ref<SCPSManager> standings;
     berm::Ref<VKT_GameManager> game;
     bool stuntLevel = false; // ridden alone: the time runs while the player rides
+    // What a stunt level's finish shows at the line (its fireworks): the time is
+    // taken there, not when the level completes a few seconds later.
+    berm::Ref<berm::GameObject> finishSignal;
     std::string bestTimeKey; // the level's best-time key (PrefKeys::bestTime)
     std::vector<Row> rows;   // places 1 … n of the results board
     berm::Ref<berm::Text> winnerText;
