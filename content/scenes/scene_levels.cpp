@@ -13,6 +13,7 @@
 #include "content/tracks/level_data.hpp"
 #include "progression/data_store.hpp"
 #include "progression/entry_fee_label.hpp"
+#include "progression/lock_hints.hpp"
 #include "progression/vkt_level_lock_manager.hpp"
 #include "race/vkt_champoinships.hpp"
 #include "race/vkt_international.hpp"
@@ -52,6 +53,21 @@ void backButton(berm::Runtime& rt, const std::string& name, berm::Transform* pan
                 VKT_LevelLockManager& screen) {
     kit::place(kit::button(rt, name, panel, screen, "backButton"), kSideButtonSize,
                kit::Anchor::BottomLeft, {32, 32});
+}
+
+// Under the carousel: how to open the level shown, while it is locked
+// (level k + 1 opens when level k is won).
+void lockHint(berm::Runtime& rt, const std::string& name, berm::Transform* panel,
+              const std::vector<berm::Button*>& levels, const std::string& what) {
+    berm::Text& line = kit::text(rt, name, panel);
+    line.fontSize = 24;
+    line.color = {1.0f, 0.85f, 0.35f, 1};
+    kit::place(line, {800, 40}, kit::Anchor::Centre, {0, -(kLevelButtonSize.y * 0.5f + 36)});
+    auto& hints = line.gameObject().addComponent<LockHints>();
+    hints.text = line.ref<berm::Text>();
+    for (std::size_t k = 1; k < levels.size(); ++k)
+        hints.entries.push_back(
+            {levels[k]->ref<berm::Selectable>(), fmt::format("WIN {} {} TO OPEN IT", what, k)});
 }
 
 // The carousel's arrows either side of the level button and its way back.
@@ -135,6 +151,7 @@ void buildLevelScene(berm::Runtime& rt) {
     }
     carouselButtons(rt, &racing.transform(), screen, "NextLevelButton", "PreviousLevelButton",
                     "LevelBackButton");
+    lockHint(rt, "LevelLockHint", &racing.transform(), levels, "LEVEL");
     berm::GameObject& raceTypes = kit::panel(rt, "RaceTypePanel", &racing.transform());
     kit::place(raceTypes, kit::kScreenSize);
     kit::backdrop(raceTypes);
@@ -149,15 +166,18 @@ void buildLevelScene(berm::Runtime& rt) {
 
     // Stunt levels start at once.
     title(rt, "StuntLevelTitle", &stunts.transform(), "SELECT STUNT LEVEL");
+    std::vector<berm::Button*> stuntLevels;
     for (int k = 0; k < kLevels; ++k) {
         berm::Button& b = levelButton(rt, fmt::format("StuntLevel{}Button", k + 1),
                                       &stunts.transform(), screen, k);
+        stuntLevels.push_back(&b);
         screen.stunt_btns.push_back(b.gameObject().ref());
         screen.stunt_outline.push_back(
             kit::panel(rt, fmt::format("StuntLevel{}Outline", k + 1), &stunts.transform()).ref());
     }
     carouselButtons(rt, &stunts.transform(), screen, "StuntNextButton", "StuntPreviousButton",
                     "StuntBackButton");
+    lockHint(rt, "StuntLockHint", &stunts.transform(), stuntLevels, "STUNT LEVEL");
 
     // Championship cups: "cup,fee" on each button, the bracket scene behind them.
     title(rt, "ChampionshipTitle", &cups.transform(), "CHAMPIONSHIP");

@@ -106,6 +106,13 @@ void buildHud(berm::Runtime& rt, Level& l, Wiring& w) {
     rivalsCaption.fontSize = 18;
     kit::place(rivalsCaption, {160, 24}, kit::Anchor::TopLeft, {24, 66});
     counter.TotalEnemiesText = rivals.ref<berm::Text>();
+    // A solo run has no rivals and no place among them to show.
+    if (l.mode == SoloRun) {
+        rivals.gameObject().setActive(false);
+        rivalsCaption.gameObject().setActive(false);
+        if (l.placeImage)
+            l.placeImage->setActive(false);
+    }
 
     // The coin display shows the one balance the rewards are paid into; the
     // shop wallet's score label is kept off screen (nothing pays the shop
@@ -222,6 +229,8 @@ void buildEndPanels(berm::Runtime& rt, Level& l, Wiring& w) {
     berm::GameObject& cash = kit::panel(rt, "CashPanel", completeT);
     kit::text(rt, "CashTitle", &cash.transform(), "REWARD");
     gm.Level_Cash = kit::text(rt, "LevelCashText", &cash.transform(), "0").ref<berm::Text>();
+    // The second counter counts up to the balance the reward was paid into.
+    kit::text(rt, "TotalCashCaption", &cash.transform(), "YOUR COINS NOW").fontSize = 22;
     gm.Total_Cash = kit::text(rt, "TotalCashText", &cash.transform(), "0").ref<berm::Text>();
     gm.CashPanel = cash.ref();
     gm.ClaimBtn =

@@ -135,6 +135,10 @@ void buildMissionSelectionScene(berm::Runtime& rt) {
     list.WeaponSelectionPanel = ready.gameObject().ref();
     list.MaxLevel = mission::kLevels;
     kit::text(rt, "LevelListTitle", levelsT, "SELECT MISSION LEVEL");
+    berm::Text& lockHint = kit::text(rt, "LevelListLockHint", levelsT,
+                                     "A LOCKED LEVEL OPENS WHEN YOU FINISH THE ONE BEFORE IT");
+    lockHint.fontSize = 22;
+    lockHint.color = {1.0f, 0.85f, 0.35f, 1};
     berm::GameObject& pages = kit::panel(rt, "LevelPages", levelsT, true);
     kit::place(pages, {kit::kButtonSize.x + 40, kit::kButtonSize.y + 40});
     auto& pager = pages.addComponent<berm::HorizontalScrollSnap>();

@@ -1,11 +1,14 @@
 // The mode screen: race or stunt first, then quick race, championship or
 // international league (the last two open with progress); or the missions.
+#include <fmt/format.h>
+
 #include "content/content.hpp"
 #include "content/scenes/scene_behaviours.hpp"
 #include "content/scenes/scene_builders.hpp"
 #include "content/scenes/scene_kit.hpp"
 #include "progression/data_store.hpp"
 #include "progression/game_mode.hpp"
+#include "progression/lock_hints.hpp"
 
 namespace content {
 
@@ -20,6 +23,14 @@ void buildModeScene(berm::Runtime& rt) {
     kit::text(rt, "ModeTitle", &choice.transform(), "CHOOSE YOUR RIDE");
     berm::GameObject& race = kit::panel(rt, "RacePanel", canvas);
     kit::text(rt, "RaceTitle", &race.transform(), "RACING");
+    // How the locked modes open, while they are locked.
+    const std::string champHint =
+        fmt::format("WIN LEVEL {} TO OPEN THE CHAMPIONSHIP", kChampionshipOpensAt);
+    const std::string leagueHint = fmt::format("WIN LEVEL {} TO OPEN THE LEAGUE", kLeagueOpensAt);
+    berm::Text& lockLine =
+        kit::text(rt, "RaceLockHint", &race.transform(), champHint + " / " + leagueHint);
+    lockLine.fontSize = 22;
+    lockLine.color = {1.0f, 0.85f, 0.35f, 1};
     berm::GameObject& stunt = kit::panel(rt, "StuntPanel", canvas);
     kit::text(rt, "StuntTitle", &stunt.transform(), "STUNTS");
     g.currentPanel = choice.ref();
@@ -53,6 +64,10 @@ void buildModeScene(berm::Runtime& rt) {
     league.interactable = false;
     g.championshipbtn = champ.gameObject().ref();
     g.Leaugebtn = league.gameObject().ref();
+    auto& hints = lockLine.gameObject().addComponent<LockHints>();
+    hints.text = lockLine.ref<berm::Text>();
+    hints.entries = {{champ.ref<berm::Selectable>(), champHint},
+                     {league.ref<berm::Selectable>(), leagueHint}};
     kit::button(rt, "TimeAttackButton", &race.transform(), g, "Timeattack");
     kit::button(rt, "RaceBackButton", &race.transform(), g, "previousbtn");
 

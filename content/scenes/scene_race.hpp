@@ -62,6 +62,11 @@ void buildPlayerBikes(berm::Runtime& rt, Scene& s);
 void buildOpponents(berm::Runtime& rt, Scene& s);
 void buildStandings(berm::Runtime& rt, Scene& s);
 void buildController(berm::Runtime& rt, Scene& s);
+// The results board of racing and league races, the stunt level's result with
+// its reward, and the championship result (content/scenes/scene_race_results.cpp);
+// called by buildController.
+void buildResults(berm::Runtime& rt, Scene& s);
+void buildChampionshipResult(berm::Runtime& rt, Scene& s);
 void buildStartRig(berm::Runtime& rt, Scene& s);
 void buildCareer(berm::Runtime& rt, Scene& s);
 void wireTrack(berm::Runtime& rt, Scene& s);

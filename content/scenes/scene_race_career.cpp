@@ -30,6 +30,7 @@
 #include "race/vkt_starting_gridmanger.hpp"
 #include "race/vkt_time_adder.hpp"
 #include "race/vkt_truck_switch_manager.hpp"
+#include "screens/race_results_board.hpp"
 
 namespace content::race {
 
@@ -186,6 +187,10 @@ void wireTrack(berm::Runtime& rt, Scene& s) {
 
     berm::GameObject& fireworks = kit::object(rt, "Fireworks", nullptr, false);
     fireworks.addComponent<berm::ParticleSystem>();
+    // The stunt finish lights them at the line: the results board takes the time there.
+    if (berm::GameObject* results = rt.find("RaceResults"))
+        if (auto* board = results->getComponent<RaceResultsBoard>())
+            board->finishSignal = fireworks.ref();
     for (const auto& f : t.finishPoints) {
         VKT_justStopOpponent* p = f.get();
         if (!p)

@@ -15,6 +15,7 @@
 #include "platform/kits/bike_physics.hpp"
 #include "platform/kits/star_effects.hpp"
 #include "platform/runtime/effects.hpp"
+#include "progression/data_store.hpp"
 #include "race/pref_keys.hpp"
 #include "race/scps_manager.hpp"
 #include "race/vkt_championshipposirionmanager.hpp"
@@ -271,9 +272,15 @@ void buildController(berm::Runtime& rt, Scene& s) {
     kit::place(*s.resetButton, {200, 70}, kit::Anchor::BottomLeft, {24, 24});
     kit::buttonFace(*s.resetButton);
     kit::bind(s.resetButton->addComponent<berm::Button>(), g, "ResetBtn");
-    berm::Text& resets = kit::text(rt, "ResetCountText", &controls.transform());
+    // The resets left, with what the number counts, over the reset button.
+    berm::Text& resets = kit::text(rt, "ResetCountText", &controls.transform(),
+                                   fmt::format("{}", Data_Store::kLivesPerScene));
     kit::place(resets, {200, 40}, kit::Anchor::BottomLeft, {24, 100});
     g.ResetCount_Txt = resets.ref<berm::Text>();
+    berm::Text& resetsCaption =
+        kit::text(rt, "ResetCountCaption", &controls.transform(), "RESETS LEFT");
+    resetsCaption.fontSize = 18;
+    kit::place(resetsCaption, {200, 28}, kit::Anchor::BottomLeft, {24, 138});
     riderTouchControls(rt, controls.transform(), *s.keys);
     g.minimap = kit::panel(rt, "Minimap", c, true).ref();
     kit::place(*g.minimap, {220, 220}, kit::Anchor::BottomRight, {24, 24});
@@ -312,29 +319,7 @@ void buildController(berm::Runtime& rt, Scene& s) {
     key.resumeButton = resume.ref<berm::Button>();
     key.pausePanel = pause.ref();
 
-    // Results board: places 1 to 4 with rider and bike names; also the stunt reward.
-    berm::GameObject& results = kit::panel(rt, "LevelCompletePanel", c);
-    kit::backdrop(results);
-    berm::Transform* r = &results.transform();
-    kit::text(rt, "ResultsTitle", r, "RESULTS");
-    for (int k = 0; k < 4; ++k) {
-        g.playernames.push_back(
-            kit::text(rt, fmt::format("Place{}Name", k + 1), r, "-").ref<berm::Text>());
-        g.vichelename.push_back(
-            kit::text(rt, fmt::format("Place{}Bike", k + 1), r, "-").ref<berm::Text>());
-    }
-    g.nextBtn = kit::button(rt, "NextLevelButton", r, g, "nextLevel").gameObject().ref();
-    exits(rt, r, g, "Results");
-    berm::GameObject& cash = kit::panel(rt, "CashPanel", r);
-    g.CashPanel = cash.ref();
-    g.Level_Cash = kit::text(rt, "LevelCashText", &cash.transform(), "0").ref<berm::Text>();
-    g.Total_Cash = kit::text(rt, "TotalCashText", &cash.transform(), "0").ref<berm::Text>();
-    g.ClaimBtn = kit::button(rt, "ClaimButton", r, g, "CalimBtn", {}, false).gameObject().ref();
-    berm::GameObject& after = kit::panel(rt, "LevelUpButtons", r);
-    kit::button(rt, "StuntNextButton", &after.transform(), g, "nextLevel");
-    kit::button(rt, "StuntHomeButton", &after.transform(), g, "backToMain");
-    g.LevelUpBtns = after.ref();
-    g.levelCompleteMenu = results.ref();
+    buildResults(rt, s);
 
     berm::GameObject& failed = kit::panel(rt, "LevelFailedPanel", c);
     kit::backdrop(failed);
@@ -352,27 +337,11 @@ void buildController(berm::Runtime& rt, Scene& s) {
     g.KNOCKOUT = kit::sprite("title knock out");
     g.ELIMINATION = kit::sprite("title elimination");
 
-    // Championship result: winner and loser with their pictures.
-    berm::GameObject& champ = kit::panel(rt, "ChampionshipResultPanel", c);
-    kit::backdrop(champ);
-    auto& result = champ.addComponent<VKT_championshipposirionmanager>();
-    result.Playerimage.push_back(
-        kit::image(rt, "WinnerPicture", &champ.transform()).gameObject().ref());
-    result.Playerimage.push_back(
-        kit::image(rt, "LoserPicture", &champ.transform()).gameObject().ref());
-    result.OpponentSprites = opponentPictures();
-    result.PlayerSprites = playerPicture();
-    result.Winnername = kit::text(rt, "WinnerName", &champ.transform()).ref<berm::Text>();
-    result.LoserName = kit::text(rt, "LoserName", &champ.transform()).ref<berm::Text>();
-    result.trophyimg =
-        kit::image(rt, "Trophy", &champ.transform(), kit::sprite("trophy")).gameObject().ref();
-    kit::button(rt, "NextStageButton", &champ.transform(), g, "nextStage");
-    kit::button(rt, "ChampionshipHomeButton", &champ.transform(), g, "backToMain");
-    g.Championmenu = champ.ref();
+    buildChampionshipResult(rt, s);
     // Before the start and after the end there is no race to pause.
     key.blockers = {
-        grid.ref(),           results.ref(),      failed.ref(),          timesUp.ref(),
-        champ.ref(),          g.BackToMainLoadig, g.LoadingPanelRESTART, g.LoadinNextlevel,
+        grid.ref(),           g.levelCompleteMenu, failed.ref(),          timesUp.ref(),
+        g.Championmenu,       g.BackToMainLoadig,  g.LoadingPanelRESTART, g.LoadinNextlevel,
         g.championshiploading};
 
     // The star rating effect, drawn by its own camera.
@@ -384,9 +353,17 @@ void buildController(berm::Runtime& rt, Scene& s) {
     g.currentStarImage = 1;
     g.currentStarFx = 1;
     g.currentBgFx = 0;
-    berm::Text& levelNumber = kit::text(rt, "LevelNumberText", c);
+    // With the controls: gone with them when the level ends or pauses.
+    berm::Transform* shownWhileRiding = s.playerControls ? &s.playerControls->transform() : c;
+    berm::Text& levelNumber = kit::text(rt, "LevelNumberText", shownWhileRiding);
     kit::place(levelNumber, {300, 40}, kit::Anchor::Top, {0, 76});
     g.LevelNumber = levelNumber.ref<berm::Text>();
+    if (s.choice.kind == Kind::Stunt) {
+        // The controller writes the bare number: this says which number it is.
+        berm::Text& caption = kit::text(rt, "LevelNumberCaption", shownWhileRiding, "STUNT LEVEL");
+        caption.fontSize = 18;
+        kit::place(caption, {300, 28}, kit::Anchor::Top, {0, 50});
+    }
 }
 
 void buildStartRig(berm::Runtime& rt, Scene& s) {

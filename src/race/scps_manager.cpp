@@ -33,12 +33,12 @@ std::string lapClock(float seconds) {
     return fmt::format("{:02}:{:02}:{:02}", s / 60, s % 60, cc);
 }
 
-// A number written with the pattern "###": rounded half away from zero, and
-// nothing at all when it rounds to 0.
-std::string hashPattern(float value) {
+// The yards left to a waypoint's edge as a whole number: rounded half away
+// from zero, and 0 (not blank, not negative) at or inside the edge.
+std::string yardsLeft(float value) {
     const double r = std::round(static_cast<double>(value));
-    if (r == 0 || !std::isfinite(r))
-        return {};
+    if (!(r > 0) || !std::isfinite(r))
+        return "0";
     return fmt::format("{}", static_cast<long long>(r));
 }
 
@@ -190,7 +190,7 @@ void SCPSManager::CalculateCheckpoints() {
                         berm::slerp(arrow->rotation(), berm::lookRotation(to), dt * 5));
             }
             if (berm::Text* text = DistanceText.get())
-                text->text = "Distance: " + hashPattern(c.distance - radius) + "yds";
+                text->text = "Distance: " + yardsLeft(c.distance - radius) + "yds";
         }
         c.finalConverted = static_cast<float>(c.CurrentLap * count + c.CurrentPosition) +
                            1.0f / (c.distance + 1.0f);

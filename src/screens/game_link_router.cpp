@@ -54,25 +54,26 @@ using screens::GameLink;
 void GameLinkRouter::Awake() {
     // Only what is opened from now on is followed.
     seen_ = runtime().app().openedUrls.size();
+    // The first router stays the one that follows (a first scene loaded again
+    // makes a second, which goes with its ad manager).
+    if (GameLinkRouter* first = live_.get(); !first || &first->runtime() != &runtime())
+        live_ = ref<GameLinkRouter>();
     berm::sdk::SdkEnvironment* sdk = berm::sdk::SdkEnvironment::current();
     if (!sdk || &sdk->runtime() != &runtime())
         return;
-    sdk->inventory().setEligible([self = ref<GameLinkRouter>()](const berm::sdk::HouseAd& card) {
+    // A card leading into the game is served only while a router can follow it.
+    sdk->inventory().setEligible([rt = &runtime()](const berm::sdk::HouseAd& card) {
         if (!berm::sdk::isInAppLink(card.url))
             return true; // a web page: opened as it says
         const std::optional<GameLink> link = screens::parseGameLink(card.url);
-        const GameLinkRouter* router = self.get();
-        return link && router && router->canFollow(*link);
+        const GameLinkRouter* router = live_.get();
+        return link && router && &router->runtime() == rt && router->canFollow(*link);
     });
 }
 
-void GameLinkRouter::OnDestroy() {
-    berm::sdk::SdkEnvironment* sdk = berm::sdk::SdkEnvironment::current();
-    if (sdk && &sdk->runtime() == &runtime())
-        sdk->inventory().setEligible(nullptr);
-}
-
 void GameLinkRouter::Update() {
+    if (live_.get() != this)
+        return;
     const std::vector<std::string>& opened = runtime().app().openedUrls;
     if (opened.size() < seen_)
         seen_ = opened.size();

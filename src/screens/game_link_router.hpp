@@ -4,10 +4,10 @@
 // to action: the router takes the player to that screen instead of a web page.
 //
 // It lives with the ad manager, across scene loads, and watches the addresses
-// the app was asked to open. While it lives it also tells the ad networks which
-// cards may be served: a card leading into the game is shown only when its
-// screen is open to the player (the league opens with progress) and is one the
-// router knows.
+// the app was asked to open. It also tells the ad networks which cards may be
+// served: a card leading into the game is shown only while a router lives that
+// knows its screen and the screen is open to the player (the league opens with
+// progress).
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -32,7 +32,6 @@ public:
     int leagueOpensAt = 2;       // "level" from which the league opens
 
     void Awake() override;
-    void OnDestroy() override;
     void Update() override;
 
     // Whether `link` leads somewhere the player may go now.
@@ -41,7 +40,8 @@ public:
     bool follow(screens::GameLink link);
 
 private:
-    std::size_t seen_ = 0; // addresses of the app already looked at
+    static inline berm::Ref<GameLinkRouter> live_; // the router that follows links
+    std::size_t seen_ = 0;                         // addresses of the app already looked at
 };
 
 template <> struct berm::RefTypeName<GameLinkRouter> {

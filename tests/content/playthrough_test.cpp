@@ -90,6 +90,15 @@ TEST(Playthrough, FirstSceneToRaceThenChampionshipThenStunt) {
     EXPECT_EQ(g.rt.prefs().GetInt("levelTwo"), 1);
     EXPECT_EQ(g.rt.prefs().GetInt(PrefKeys::PlayerCash), 250);
     EXPECT_FLOAT_EQ(g.rt.prefs().GetFloat(PrefKeys::TotalScore), 250);
+    // The board says who won, in what time, and what the race paid.
+    EXPECT_EQ(g.text("Place1Place"), "1ST");
+    EXPECT_EQ(g.text("ResultsWinnerText"), "WINNER: Ada");
+    EXPECT_NE(g.text("Place1Time").find(':'), std::string::npos) << g.text("Place1Time");
+    EXPECT_EQ(g.text("ResultsCoinsText"), "COINS EARNED: +250");
+    const float best = g.rt.prefs().GetFloat("BestTime_Level1");
+    EXPECT_GT(best, 10);
+    EXPECT_EQ(g.text("BestTimeText"), "BEST TIME: " + g.text("Place1Time"));
+    EXPECT_TRUE(g.shown("NewBestText")) << "the first finish of the level";
     EXPECT_TRUE(g.shown("NextLevelButton"));
     EXPECT_TRUE(g.click("ResultsHomeButton"));
     ASSERT_TRUE(g.waitScene("startMenu", 5));
@@ -129,6 +138,15 @@ TEST(Playthrough, FirstSceneToRaceThenChampionshipThenStunt) {
         const std::string loser = g.text("LoserName");
         EXPECT_NE(winner, loser);
         EXPECT_FALSE(winner.empty());
+        EXPECT_NE(g.text("WinnerTime").find(':'), std::string::npos) << g.text("WinnerTime");
+        // The stage's prize is paid to its winner, and the stage says so.
+        const std::string coins = g.text("ChampionshipCoinsText");
+        if (g.text("WinnerCaption") == "WINNER: Ada") {
+            EXPECT_NE(coins, "COINS EARNED: 0");
+        } else {
+            EXPECT_EQ(coins, "COINS EARNED: 0");
+            EXPECT_EQ(g.text("LoserCaption"), "RUNNER-UP: Ada");
+        }
         if (stage < 2) {
             ASSERT_TRUE(g.click("NextStageButton"));
         }
@@ -157,6 +175,8 @@ TEST(Playthrough, FirstSceneToRaceThenChampionshipThenStunt) {
         EXPECT_TRUE(g.shown("CashPanel"));
         EXPECT_EQ(g.text("LevelCashText"), "200");
         EXPECT_EQ(g.text("TotalCashText"), "400");
+        EXPECT_EQ(g.text("ResultsCoinsText"), "COINS EARNED: +400") << "paid what it counts";
+        EXPECT_NE(g.text("YourTimeText").find(':'), std::string::npos);
         EXPECT_EQ(g.rt.prefs().GetInt("S_levelTwo"), 1);
         ASSERT_TRUE(g.click("ClaimButton"));
         g.run.seconds(1.2);

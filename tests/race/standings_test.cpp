@@ -161,7 +161,7 @@ TEST_P(DistanceDisplay, ShowsYardsLeftToTheWaypointRadius) {
 INSTANTIATE_TEST_SUITE_P(Table, DistanceDisplay,
                          ::testing::Values(DistanceCase{50, "Distance: 35yds"},
                                            DistanceCase{64.6f, "Distance: 20yds"},
-                                           DistanceCase{85, "Distance: yds"}, // rounds to 0
+                                           DistanceCase{85, "Distance: 0yds"}, // at the edge
                                            DistanceCase{115, "Distance: 70yds"}));
 
 struct LabelCase {

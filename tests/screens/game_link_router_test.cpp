@@ -147,7 +147,22 @@ TEST(GameLinks, TheNetworksServeOnlyCardsThatLeadSomewhereOpen) {
 
     l.router->gameObject().destroy();
     l.run.frames(1);
-    EXPECT_EQ(l.served(2), (std::vector<std::string>{"shop", "web"})) << "no router, no rule";
+    EXPECT_EQ(l.served(2), (std::vector<std::string>{"web", "web"}))
+        << "no router: no card leads into the game";
+}
+
+TEST(GameLinks, ASecondRouterFromAReloadedFirstSceneLeavesTheFirstInCharge) {
+    Links l;
+    GameObject& again = l.rt.createObject("GameLinkRouter");
+    auto& second = again.addComponent<GameLinkRouter>();
+    second.garageScene = kGarage;
+    second.levelScene = kLevels;
+    l.run.frames(1);
+    again.destroy(); // the reloaded scene's ad manager removes its copy
+    l.run.frames(1);
+    EXPECT_EQ(l.served(1), std::vector<std::string>{"garage_bikes"});
+    l.open("berm://garage");
+    EXPECT_EQ(l.rt.activeSceneIndex(), kGarage);
 }
 
 TEST(GameLinks, AFullScreenCardFollowedIntoTheGameClosesAndTakesThePlayerThere) {
