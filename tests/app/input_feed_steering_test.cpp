@@ -103,6 +103,16 @@ TEST(KeySteering, FeedsTheAxisOnlyWhileSteeringAndIgnoresOtherKeys) {
     EXPECT_NEAR(s.value(), 0.4f, 1e-4f);
     s.releaseAll();
     EXPECT_FALSE(s.active());
+    s.feed(in);
+    in.keyUp("left");
+    in.latch();
+    EXPECT_EQ(in.GetAxis("Horizontal"), 0) << "the axis it set is cleared once";
+    // Idle, it leaves an axis someone else sets alone (the screenshot autopilot).
+    in.setAxis("Horizontal", 0.7f);
+    s.update(kFrame);
+    s.feed(in);
+    in.latch();
+    EXPECT_NEAR(in.GetAxis("Horizontal"), 0.7f, 1e-6f);
 }
 
 // ---------------- taps at a sprint ----------------

@@ -44,11 +44,14 @@ void KeySteering::update(float dt) {
     }
 }
 
-void KeySteering::feed(berm::Input& input) const {
-    if (active())
+void KeySteering::feed(berm::Input& input) {
+    if (active()) {
         input.setAxis("Horizontal", value_);
-    else
+        fed_ = true;
+    } else if (fed_) {
         input.clearAxis("Horizontal");
+        fed_ = false;
+    }
 }
 
 } // namespace app

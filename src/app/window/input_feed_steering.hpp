@@ -22,8 +22,10 @@ public:
     // Moves the value towards what the keys ask, over `dt` seconds.
     void update(float dt);
     // Hands the value to the runtime as its "Horizontal" axis while active;
-    // otherwise leaves that axis to the runtime's own reading of the keys.
-    void feed(berm::Input& input) const;
+    // once the steering is back at the centre it clears the axis it set, and
+    // from then on leaves the axis alone (to the runtime's own reading of the
+    // keys, or to whatever else sets it: the screenshot tool's autopilot).
+    void feed(berm::Input& input);
 
     // The axis value, -1 (left) to 1 (right).
     float value() const { return value_; }
@@ -35,6 +37,7 @@ private:
 
     bool left_ = false, a_ = false, right_ = false, d_ = false;
     float value_ = 0;
+    bool fed_ = false; // the axis holds a value this set
 };
 
 } // namespace app
