@@ -32,6 +32,14 @@ constexpr float kKerbWidth = 0.5f;
 constexpr float kKerbStripe = 2; // metres per kerb colour
 constexpr float kLapLineDepth = 1.5f;
 constexpr float kWallThickness = 0.2f;
+// The barriers' solid walls stand at least this high off the road (above what
+// is drawn, when that is lower), so that neither the bike's frame nor its rider
+// can tip over one, and are this thick, outwards from the road's edge, so that
+// nothing is pushed through them in one step.
+constexpr float kBarrierSolidHeight = 1.2f;
+constexpr float kBarrierSolidThickness = 0.6f;
+// Smooth: a bike that meets one at a glancing angle scrapes along it.
+constexpr float kBarrierFriction = 0.1f;
 constexpr float kFinishTriggerBack = 2; // the finish trigger sits this far before the lap line
 constexpr float kFinishCheckBack = 4;   // and the chain's finish point before that
 constexpr float kSlotLift = 0.05f;
@@ -69,9 +77,9 @@ Palette paletteOf(Surface s) {
 }
 
 // The road between two cross-sections: top in three strips (kerb, lane, kerb),
-// sides, underside and, with a barrier, a wall on each edge.
+// sides, underside and, with a barrier and `walls`, a wall on each edge.
 void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const TrackData& t,
-                const Palette& pal, float length) {
+                const Palette& pal, float length, bool walls) {
     auto pa = [&](float x, float y) { return a.position + a.right * x + a.up * y; };
     auto pb = [&](float x, float y) { return b.position + b.right * x + b.up * y; };
     const float ha = a.width / 2, hb = b.width / 2;
@@ -91,7 +99,7 @@ void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const Tra
     // Sides.
     m.addFace(pa(ha, 0), pb(hb, 0), pb(hb, -th), pa(ha, -th), pal.side);
     m.addFace(pa(-ha, 0), pa(-ha, -th), pb(-hb, -th), pb(-hb, 0), pal.side);
-    if (t.barrier > 0) {
+    if (walls && t.barrier > 0) {
         const float h = t.barrier, w = kWallThickness;
         // Left wall: inner face looks right, outer face left.
         m.addFace(pa(-ha, h), pb(-hb, h), pb(-hb, 0), pa(-ha, 0), kerb);
@@ -101,6 +109,35 @@ void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const Tra
         m.addFace(pa(ha, h), pa(ha, 0), pb(hb, 0), pb(hb, h), kerb);
         m.addFace(pa(ha + w, h), pb(hb + w, h), pb(hb + w, -th), pa(ha + w, -th), pal.side);
         m.addFace(pa(ha, h), pb(hb, h), pb(hb + w, h), pa(ha + w, h), kerb);
+    }
+}
+
+// The solid of both barriers between two cross-sections: a thick wall on each
+// edge (inner face, outer face, top), closed at the ends of a stretch of road.
+void addBarrierSolid(MeshData& m, const TrackFrame& a, const TrackFrame& b, const TrackData& t,
+                     bool startsHere, bool endsHere) {
+    const float th = t.thickness;
+    const float top = std::max(t.barrier, kBarrierSolidHeight);
+    const Color c = Color::white();
+    for (const float side : {-1.0f, 1.0f}) {
+        auto pa = [&](float x, float y) { return a.position + a.right * (side * x) + a.up * y; };
+        auto pb = [&](float x, float y) { return b.position + b.right * (side * x) + b.up * y; };
+        const float ia = a.width / 2, ib = b.width / 2;
+        const float oa = ia + kBarrierSolidThickness, ob = ib + kBarrierSolidThickness;
+        // Faces wound to look out of the wall on the right side; mirrored on the left.
+        auto face = [&](const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3) {
+            if (side > 0)
+                m.addFace(p0, p1, p2, p3, c);
+            else
+                m.addFace(p3, p2, p1, p0, c);
+        };
+        face(pa(ia, top), pa(ia, -th), pb(ib, -th), pb(ib, top)); // towards the road
+        face(pa(oa, top), pb(ob, top), pb(ob, -th), pa(oa, -th)); // away from it
+        face(pa(ia, top), pb(ib, top), pb(ob, top), pa(oa, top)); // top
+        if (startsHere)
+            face(pa(ia, top), pa(oa, top), pa(oa, -th), pa(ia, -th));
+        if (endsHere)
+            face(pb(ib, top), pb(ib, -th), pb(ob, -th), pb(ob, top));
     }
 }
 
@@ -307,7 +344,7 @@ void buildGround(berm::Runtime& rt, const Track& track, berm::Transform& root, B
 
 } // namespace
 
-MeshData roadMesh(const Track& track) {
+MeshData roadMesh(const Track& track, bool walls) {
     MeshData m;
     const auto& sections = track.line->sections();
     const Palette pal = paletteOf(track.data.surface);
@@ -319,11 +356,27 @@ MeshData roadMesh(const Track& track) {
         const TrackFrame& before = sections[(k + n - 1) % n];
         if (!a.road)
             continue;
-        addSegment(m, a, b, track.data, pal, length);
+        addSegment(m, a, b, track.data, pal, length, walls);
         if (!before.road)
             addCap(m, a, track.data, pal, false);
         if (!b.road)
             addCap(m, b, track.data, pal, true);
+    }
+    return m;
+}
+
+MeshData barrierMesh(const Track& track) {
+    MeshData m;
+    if (!(track.data.barrier > 0))
+        return m;
+    const auto& sections = track.line->sections();
+    const std::size_t n = sections.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const TrackFrame& a = sections[k];
+        const TrackFrame& b = sections[(k + 1) % n];
+        if (!a.road)
+            continue;
+        addBarrierSolid(m, a, b, track.data, !sections[(k + n - 1) % n].road, !b.road);
     }
     return m;
 }
@@ -367,10 +420,20 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
 
     berm::GameObject& road = runtime.createObject("Road", &root.transform());
     road.setTag("track");
-    MeshData mesh = roadMesh(track);
-    road.addComponent<berm::MeshCollider>().setMesh(mesh.vertices, mesh.indices);
-    parts::addMesh(road, std::move(mesh));
+    // The road's collider is its surface; the barriers drawn on its edges are
+    // solids of their own.
+    const MeshData surface = roadMesh(track, false);
+    road.addComponent<berm::MeshCollider>().setMesh(surface.vertices, surface.indices);
+    parts::addMesh(road, roadMesh(track));
     out.road = road.ref();
+    if (MeshData walls = barrierMesh(track); !walls.indices.empty()) {
+        berm::GameObject& barriers = runtime.createObject("Barriers", &road.transform());
+        barriers.setTag("barrier");
+        auto& solid = barriers.addComponent<berm::MeshCollider>();
+        solid.setMesh(walls.vertices, walls.indices);
+        solid.friction = kBarrierFriction;
+        out.barriers = barriers.ref();
+    }
 
     buildGround(runtime, track, root.transform(), out);
     buildWaypoints(runtime, track, root.transform(), out);

@@ -96,6 +96,7 @@ struct BuiltTrack {
     float length = 0;
     berm::Ref<berm::GameObject> root;
     berm::Ref<berm::GameObject> road;
+    berm::Ref<berm::GameObject> barriers; // "Barriers" under the road, tag "barrier"; none without
     berm::Ref<berm::GameObject> ground;
     berm::Ref<SCPSContainer> waypoints;
     std::vector<berm::Ref<berm::GameObject>> riderLines;
@@ -135,7 +136,12 @@ std::optional<BuiltTrack> buildTrackFile(berm::Runtime& runtime, const std::file
                                          const TrackBuildOptions& options = {},
                                          berm::Transform* parent = nullptr);
 
-// The road mesh of a track (top, sides, underside and kerb walls), in world space.
-MeshData roadMesh(const Track& track);
+// The road mesh of a track (top, sides, underside and, with `walls`, the
+// barriers as drawn), in world space.
+MeshData roadMesh(const Track& track, bool walls = true);
+// The barriers' solid: on each edge a wall at least 1.2 m high and 0.6 m
+// thick, outwards from the road, closed where the road stops; empty without
+// a barrier.
+MeshData barrierMesh(const Track& track);
 
 } // namespace content

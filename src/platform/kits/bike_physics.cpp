@@ -20,6 +20,14 @@ constexpr float kMsToKmh = 3.6f;
 constexpr int kHubSearchInterval = 25;
 // Cosine of the steepest ground, measured from the frame's up, that carries a wheel.
 constexpr float kMinSupportCosine = 0.5f;
+// A contact whose normal is closer to the ground than this (cosine from the
+// ground's normal) is a wall.
+constexpr float kWallSteepness = 0.5f;
+// Per second: how fast a bike against a wall turns to run along it.
+constexpr float kWallTurnRate = 6;
+// Below this share of its heading along the wall the bike met it head on and
+// is not turned either way.
+constexpr float kHeadOnAlong = 0.05f;
 
 bool finite(float v) {
     return std::isfinite(v);
@@ -233,6 +241,7 @@ void BikePhysics::bottomOut(Rigidbody& rb, const Vec3& up, const Vec3& mount, fl
 }
 
 void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
+    yawAsked_ = 0;
     if (!grounded())
         return;
     Vec3 n = normalized(frontWheel.contactNormal * float(frontWheel.grounded) +
@@ -241,6 +250,18 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
         n = kUp;
     Quat q = rb.rotation();
     Vec3 heading = flatten(q * kForward, n, flatten(q * kForward, kUp, kForward));
+    // Against a wall the bike is ridden along it: the tyres and the pedals work
+    // along the wall rather than into it, and the bike turns to follow it.
+    float wallTurn = 0;
+    if (const Vec3 wall = wallNormal(rb, n); glm::length(wall) > 0.5f) {
+        const float into = glm::dot(heading, wall);
+        const Vec3 along = heading - wall * into;
+        if (into < 0 && glm::length(along) > kHeadOnAlong) {
+            const Vec3 slide = glm::normalize(along);
+            wallTurn = std::asin(std::clamp(glm::dot(glm::cross(heading, slide), n), -1.0f, 1.0f));
+            heading = slide;
+        }
+    }
     Vec3 side = glm::cross(n, heading);
     Vec3 v = rb.velocity();
     float vf = glm::dot(v, heading);
@@ -278,6 +299,9 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
         float maxYaw = 0.9f * tuning.grip * kGravity / std::max(std::abs(vf), 1.0f);
         yawTarget = std::clamp(yawTarget, -maxYaw, maxYaw);
     }
+    if (wallTurn != 0)
+        yawTarget = wallTurn * kWallTurnRate;
+    yawAsked_ = yawTarget;
     float yawNow = glm::dot(rb.angularVelocity(), n);
     float yawNext = yawNow + (yawTarget - yawNow) * std::min(1.0f, tuning.yawResponse * dt) * share;
     // The body's angular drag takes its share of the turn rate after this step:
@@ -287,6 +311,19 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
     rb.AddTorque(n * yawDv, ForceMode::VelocityChange);
 }
 
+Vec3 BikePhysics::wallNormal(const Rigidbody& rb, const Vec3& groundNormal) const {
+    // The frame's contacts with steep static surfaces (walls, the sides of
+    // props), flattened onto the ground: their mean, pointing off the wall.
+    Vec3 sum(0);
+    for (const SurfaceContact& c : rb.surfaceContacts()) {
+        if (std::abs(glm::dot(c.normal, groundNormal)) > kWallSteepness)
+            continue;
+        sum += flatten(c.normal, groundNormal, Vec3(0));
+    }
+    const float len = glm::length(sum);
+    return len > 1e-3f && finite(len) ? sum / len : Vec3(0);
+}
+
 void BikePhysics::keepUpright(Rigidbody& rb, const Controls& c, float dt) {
     Quat q = rb.rotation();
     Vec3 heading = flatten(q * kForward, kUp, kForward);
@@ -294,11 +331,12 @@ void BikePhysics::keepUpright(Rigidbody& rb, const Controls& c, float dt) {
     Vec3 up = q * kUp;
     float lean = std::atan2(glm::dot(up, side), glm::dot(up, kUp));
     // Lean into the turn as far as the turn rate asks, plus the rider's sideways shift.
+    // The turn counted is the one the bars (or a wall) ask for: a spin from a
+    // knock does not throw the rider over.
     float target = 0;
     if (grounded()) {
-        float yaw = glm::dot(rb.angularVelocity(), kUp);
         float vf = glm::dot(rb.velocity(), heading);
-        target = std::atan(vf * yaw / kGravity);
+        target = std::atan(vf * yawAsked_ / kGravity);
     }
     target += c.shiftSide * tuning.massShiftLean * kDeg2Rad;
     float maxLean = tuning.maxLean * kDeg2Rad;

@@ -158,6 +158,7 @@ private:
     void bottomOut(Rigidbody& rb, const Vec3& up, const Vec3& mount, float force, float dt);
     void drive(Rigidbody& rb, const Controls& c, float dt);
     void keepUpright(Rigidbody& rb, const Controls& c, float dt);
+    Vec3 wallNormal(const Rigidbody& rb, const Vec3& groundNormal) const;
     void tipOver(Rigidbody& rb);
     void placeCentreOfMass(Rigidbody& rb, const Controls& c);
     void standUpright(const Vec3& position, const Vec3& heading);
@@ -168,6 +169,7 @@ private:
     Vec3 startPosition_{0};
     Quat startRotation_{1, 0, 0, 0};
     float steer_ = 0;
+    float yawAsked_ = 0; // radians per second the last step's drive turned towards
     bool hasStart_ = false;
 };
 

@@ -110,6 +110,7 @@ private:
     void poseStandalone(bool triggers);
     std::vector<Pair> overlapPairs();
     std::vector<ContactEvent> contactEvents();
+    void recordSurfaceContacts();
     void reportTriggers(std::vector<Pair> now);
     void reportContacts(std::vector<ContactEvent> now);
     void sendTrigger(bool enter, Collider& receiver, Collider& other);
