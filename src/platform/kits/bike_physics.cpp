@@ -23,6 +23,8 @@ constexpr float kMinSupportCosine = 0.5f;
 // A contact whose normal is closer to the ground than this (cosine from the
 // ground's normal) is a wall.
 constexpr float kWallSteepness = 0.5f;
+// Seconds without a restart request that end a press of it.
+constexpr double kRestartGap = 0.25;
 // Per second: how fast a bike against a wall turns to run along it.
 constexpr float kWallTurnRate = 6;
 // Below this share of its heading along the wall the bike met it head on and
@@ -376,10 +378,18 @@ void BikePhysics::FixedUpdate() {
     float dt = runtime().time().fixedDeltaTime();
 
     if (RiderInputHub* h = hub()) {
+        // A request held from frame to frame is one press; a gap starts another.
+        const double now = runtime().time().time();
+        const bool pressed = h->restartBike && now - lastRestartAsk_ > kRestartGap;
+        if (h->restartBike)
+            lastRestartAsk_ = now;
         if (h->fullRestartBike) {
             restartAtStart();
         } else if (h->restartBike) {
-            restartInPlace();
+            if (pressed)
+                restartTaken_ = restartLink && restartLink();
+            if (!restartTaken_)
+                restartInPlace();
         }
         h->restartBike = false;
         h->fullRestartBike = false;

@@ -86,6 +86,11 @@ public:
     Ref<Behaviour> myPedalControls;
     // Reads whether a stunt is in progress; checked every physics step.
     std::function<bool()> stuntLink;
+    // Carries out a press of the hub's restart request (`restartBike`, the R
+    // key) the game's own way, such as back to the last safe point; false
+    // leaves it to the bike, which stands itself upright where it is. Called
+    // once per press, however long the request is held.
+    std::function<bool()> restartLink;
     // The centre-of-mass marker the pedalling sways; its local offset adds to the
     // bike's own centre of mass (optional).
     Ref<Transform> CoM;
@@ -169,7 +174,9 @@ private:
     Vec3 startPosition_{0};
     Quat startRotation_{1, 0, 0, 0};
     float steer_ = 0;
-    float yawAsked_ = 0; // radians per second the last step's drive turned towards
+    float yawAsked_ = 0;           // radians per second the last step's drive turned towards
+    double lastRestartAsk_ = -1e9; // game time of the last restart request seen
+    bool restartTaken_ = false;    // the current press was carried out by restartLink
     bool hasStart_ = false;
 };
 
