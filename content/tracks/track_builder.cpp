@@ -420,19 +420,17 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
 
     berm::GameObject& road = runtime.createObject("Road", &root.transform());
     road.setTag("track");
-    // The road's collider is its surface; the barriers drawn on its edges are
-    // solids of their own.
+    // The road's first collider is its surface; the barriers drawn on its
+    // edges have a second one, their solid, which is not drawn.
     const MeshData surface = roadMesh(track, false);
     road.addComponent<berm::MeshCollider>().setMesh(surface.vertices, surface.indices);
     parts::addMesh(road, roadMesh(track));
     out.road = road.ref();
     if (MeshData walls = barrierMesh(track); !walls.indices.empty()) {
-        berm::GameObject& barriers = runtime.createObject("Barriers", &road.transform());
-        barriers.setTag("barrier");
-        auto& solid = barriers.addComponent<berm::MeshCollider>();
+        auto& solid = road.addComponent<berm::MeshCollider>();
         solid.setMesh(walls.vertices, walls.indices);
         solid.friction = kBarrierFriction;
-        out.barriers = barriers.ref();
+        out.barriers = solid.ref<berm::MeshCollider>();
     }
 
     buildGround(runtime, track, root.transform(), out);

@@ -5,7 +5,8 @@
 // under one root object, with the names and tags the race components look for.
 //
 // Names and tags (the root is "Track <name>"):
-//   "Road"                 MeshCollider + TrackMesh, tag "track"
+//   "Road"                 MeshCollider (the surface) + TrackMesh, tag "track"; with a
+//                          barrier a second MeshCollider, the barriers' solid (not drawn)
 //   "Ground"               flat MeshCollider + TrackMesh, tag "ground" (when the file has one)
 //   "Waypoints"            SCPSContainer; children "Waypoint 0".. (last = the lap line)
 //   "RiderLine 0..2"       left, centre and right lane; children "RiderPoint k" with
@@ -55,6 +56,10 @@ namespace berm {
 class RiderInputHub;
 }
 
+namespace berm {
+class MeshCollider;
+}
+
 namespace content {
 
 struct TrackBuildOptions {
@@ -96,7 +101,7 @@ struct BuiltTrack {
     float length = 0;
     berm::Ref<berm::GameObject> root;
     berm::Ref<berm::GameObject> road;
-    berm::Ref<berm::GameObject> barriers; // "Barriers" under the road, tag "barrier"; none without
+    berm::Ref<berm::MeshCollider> barriers; // the road's second collider; none without a barrier
     berm::Ref<berm::GameObject> ground;
     berm::Ref<SCPSContainer> waypoints;
     std::vector<berm::Ref<berm::GameObject>> riderLines;
