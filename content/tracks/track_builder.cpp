@@ -45,6 +45,7 @@ constexpr float kFinishCheckBack = 4;   // and the chain's finish point before t
 constexpr float kSlotLift = 0.05f;
 constexpr float kRiderLineLead = 4; // the riders' first waypoint, ahead of the pole
 constexpr float kGroundMargin = 80;
+constexpr float kGatePost = 0.15f; // thickness of a gate's post
 
 struct Palette {
     Color road, kerbA, kerbB, side;
@@ -265,6 +266,14 @@ void buildRaceLine(berm::Runtime& rt, const Track& track, const TrackBuildOption
         parts::addTriggerBox(o, f.width + 2, depth);
         return o;
     };
+    // The checkpoints and the lap line are drawn as gates over their trigger
+    // volumes, posts at its sides from just under the road to 3.5 m up.
+    auto gatePosts = [&](berm::GameObject& o) {
+        const auto* box = o.getComponent<berm::BoxCollider>();
+        const float half = box ? box->size.x / 2 : 0;
+        parts::addSolidPosts(o, half, Vec3(kGatePost, parts::kTriggerHeight, kGatePost),
+                             -parts::kTriggerSink);
+    };
 
     // The flag the chain's finish point shows.
     {
@@ -276,12 +285,14 @@ void buildRaceLine(berm::Runtime& rt, const Track& track, const TrackBuildOption
         m.addBox(Vec3(h, 2, 0), Vec3(0.2f, 4, 0.2f), Color::white());
         m.addBox(Vec3(0, 4.2f, 0), Vec3(2 * h, 0.8f, 0.1f), Color{0.1f, 0.1f, 0.1f, 1});
         parts::addMesh(flag, std::move(m));
+        parts::addSolidPosts(flag, h, Vec3(0.2f, 4, 0.2f));
         flag.setActive(false);
         out.finishFlag = flag.ref();
     }
 
     berm::GameObject& finishCheck =
         trigger("CheckPoint Finish", "checkpoint", length - kFinishCheckBack, 0, 1.5f);
+    gatePosts(finishCheck);
     auto& finishComp = finishCheck.addComponent<VKT_checkPoint>();
     finishComp.finish = true;
     finishComp.finishpoint = out.finishFlag;
@@ -291,6 +302,7 @@ void buildRaceLine(berm::Runtime& rt, const Track& track, const TrackBuildOption
     for (std::size_t k = 0; k < checks.size(); ++k) {
         berm::GameObject& o = trigger(fmt::format("CheckPoint {}", k), "checkpoint", checks[k]->s,
                                       checks[k]->offset, 1.5f);
+        gatePosts(o);
         auto& cp = o.addComponent<VKT_checkPoint>();
         chain.push_back(&cp);
         out.checkpoints.push_back(cp.ref<VKT_checkPoint>());
@@ -317,6 +329,7 @@ void buildRaceLine(berm::Runtime& rt, const Track& track, const TrackBuildOption
             o.addComponent<VKT_justStopOpponent>().ref<VKT_justStopOpponent>());
     }
     berm::GameObject& lapLine = trigger("FinishLine", "finishline", 0, 0, 1);
+    gatePosts(lapLine);
     out.finishLine = lapLine.addComponent<FinishLine>().ref<FinishLine>();
 }
 

@@ -296,6 +296,34 @@ TEST_F(SmallTrack, FurnitureCarriesTheNamesAndTagsTheGameLooksFor) {
     EXPECT_EQ(built.stunts[0]->transform().childCount(), 1); // the marker it hides
 }
 
+// What stands up on the track is solid where it is drawn: a ball swept out
+// from the road's centre across a gate meets its post there (the chase camera
+// keeps out of them); the trigger volume between the posts stops nothing.
+TEST_F(SmallTrack, GatePostsAreSolidWhereTheyAreDrawn) {
+    content::TrackBuildOptions options;
+    options.groups = {"stunt"};
+    build(options);
+    berm::PhysicsWorld* world = berm::PhysicsWorld::of(runtime);
+    world->synchronize();
+    struct Gate {
+        const char* name;
+        float post; // the post's centre, metres from the road's centre
+    };
+    for (const Gate& g : {Gate{"FinishLine", 5}, Gate{"CheckPoint 0", 5}, Gate{"TimeGate 0", 4.4f},
+                          Gate{"StuntFinish 0", 4.5f}}) {
+        berm::GameObject* o = runtime.find(g.name);
+        ASSERT_NE(o, nullptr) << g.name;
+        const berm::Transform& t = o->transform();
+        for (const float side : {-1.0f, 1.0f}) {
+            const berm::Vec3 from = t.position() + t.up() * 2.0f;
+            const auto hit = world->castSphere(from, from + t.right() * (side * 8), 0.1f, true);
+            ASSERT_TRUE(hit) << g.name << " side " << side;
+            EXPECT_EQ(&hit->collider->gameObject(), o) << g.name;
+            EXPECT_NEAR(glm::length(hit->centre - from), g.post - 0.2f, 0.1f) << g.name;
+        }
+    }
+}
+
 TEST_F(SmallTrack, CoinChainShowsOnlyItsFirstCoin) {
     const content::BuiltTrack built = build();
     ASSERT_EQ(built.coinChains.size(), 1u);
