@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/kits/rider_input_hub.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/primitive_colliders.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -23,6 +24,21 @@ constexpr float kMinSupportCosine = 0.5f;
 // A contact whose normal is closer to the ground than this (cosine from the
 // ground's normal) is a wall.
 constexpr float kWallSteepness = 0.5f;
+// A computer rider looks this far ahead (metres, from this far in front of its
+// frame, a ball of this radius at this height) for a slower bike to pass; it
+// moves aside at up to this speed (m/s) to the side with this much room, or,
+// boxed in, brakes to stop this far short of it (the ball's front to its back).
+constexpr float kGiveWayLook = 10;
+constexpr float kGiveWayStart = 1.3f;
+constexpr float kGiveWayRadius = 0.45f;
+constexpr float kGiveWayHeight = 1.0f;
+constexpr float kGiveWayRoom = 1.6f;
+constexpr float kGiveWaySideSpeed = 1.8f;
+constexpr float kGiveWayHoldGap = 0.5f;
+constexpr float kGiveWayClosing = 0.3f;  // m/s faster than the other: catching it
+constexpr float kGiveWayMinSpeed = 1.0f; // m/s: slower, the rider just pushes through
+// m/s: slower than this without pedalling, the rider holds the bike still.
+constexpr float kFootDownSpeed = 0.5f;
 // Seconds without a restart request that end a press of it.
 constexpr double kRestartGap = 0.25;
 // Per second: how fast a bike against a wall turns to run along it.
@@ -271,8 +287,11 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
     float share = (float(frontWheel.grounded) + float(rearWheel.grounded)) * 0.5f;
     float gripDv = tuning.grip * kGravity * dt * share;
 
+    // A computer rider catching a slower bike moves aside to pass it.
+    const GiveWay way = AI && !crashed ? giveWay(rb, heading, side, vf) : GiveWay{};
+
     float dv = 0;
-    if (!crashed) {
+    if (!crashed && way.holdBack <= 0) {
         float power = activePower();
         if (c.pedal > 0)
             dv += power * c.pedal / std::max(std::abs(vf), tuning.minPowerSpeed) / m * dt;
@@ -282,17 +301,24 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
         }
     }
     // Rolling resistance and brake act against the motion and never turn it round.
+    // A rider at a standstill without pedalling has a foot down: the bike does
+    // not roll away down a slope (off a grid on a hill, say).
+    float braking = c.braking;
+    if (!crashed && c.pedal <= 0 && c.reverse <= 0 && std::abs(vf) < kFootDownSpeed)
+        braking = 1;
+    braking = std::max(braking, way.holdBack);
     float resist = tuning.rollingResistance * kGravity * dt;
-    if (c.braking > 0)
-        resist += std::min(tuning.brakeDeceleration, tuning.grip * kGravity) * c.braking * dt *
+    if (braking > 0)
+        resist += std::min(tuning.brakeDeceleration, tuning.grip * kGravity) * braking * dt *
                   (rearWheel.grounded ? 1.0f : 0.0f);
     float rolling = vf + dv;
     dv -= std::clamp(rolling, -resist, resist);
     rb.AddForce(heading * dv, ForceMode::VelocityChange);
 
-    // Tyres hold the bike on its line: the sideways slide is taken out up to the grip.
+    // Tyres hold the bike on its line: the sideways slide is taken out up to the
+    // grip (or brought to the speed a rider moving aside asks for).
     float vs = glm::dot(v, side);
-    rb.AddForce(side * std::clamp(-vs, -gripDv, gripDv), ForceMode::VelocityChange);
+    rb.AddForce(side * std::clamp(way.sideSpeed - vs, -gripDv, gripDv), ForceMode::VelocityChange);
 
     // The turn rate follows the bars, as far as the grip allows.
     float yawTarget = 0;
@@ -311,6 +337,41 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
     float kept = 1 - std::clamp(tuning.angularDrag * dt, 0.0f, 0.5f);
     float yawDv = (share > 0 ? yawNext / kept : yawNext) - yawNow;
     rb.AddTorque(n * yawDv, ForceMode::VelocityChange);
+}
+
+BikePhysics::GiveWay BikePhysics::giveWay(const Rigidbody& rb, const Vec3& heading,
+                                          const Vec3& side, float vf) const {
+    GiveWay out;
+    PhysicsWorld* world = PhysicsWorld::of(runtime());
+    if (!world || vf < kGiveWayMinSpeed)
+        return out;
+    // A ball swept ahead from just in front of the frame, at the rider's height.
+    const Vec3 from = rb.position() + kUp * kGiveWayHeight + heading * kGiveWayStart;
+    const auto hit = world->castSphere(from, from + heading * kGiveWayLook, kGiveWayRadius, false);
+    const Rigidbody* other = hit && hit->collider ? hit->collider->attachedRigidbody() : nullptr;
+    if (!other || other == &rb || !other->gameObject().getComponent<BikePhysics>())
+        return out;
+    const float closing = vf - glm::dot(other->velocity(), heading);
+    if (closing < kGiveWayClosing)
+        return out;
+    // Pass on the side the other bike is not on, if there is room there.
+    const float across = glm::dot(other->position() - rb.position(), side);
+    auto roomOn = [&](float dir) {
+        const Vec3 at = rb.position() + kUp * kGiveWayHeight;
+        return !world->castSphere(at, at + side * (dir * kGiveWayRoom), kGiveWayRadius, true);
+    };
+    float dir = across > 0 ? -1.0f : 1.0f;
+    if (!roomOn(dir))
+        dir = -dir;
+    if (!roomOn(dir)) {
+        // Boxed in: brake to its speed short of it rather than push it along.
+        const float room = std::max(hit->fraction * kGiveWayLook - kGiveWayHoldGap, 0.1f);
+        const float need = closing * closing / (2 * room);
+        out.holdBack = std::clamp(need / std::max(tuning.brakeDeceleration, 0.1f), 0.05f, 1.0f);
+        return out;
+    }
+    out.sideSpeed = dir * std::min(kGiveWaySideSpeed, closing + 0.5f);
+    return out;
 }
 
 Vec3 BikePhysics::wallNormal(const Rigidbody& rb, const Vec3& groundNormal) const {

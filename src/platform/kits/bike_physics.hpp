@@ -164,6 +164,11 @@ private:
     void drive(Rigidbody& rb, const Controls& c, float dt);
     void keepUpright(Rigidbody& rb, const Controls& c, float dt);
     Vec3 wallNormal(const Rigidbody& rb, const Vec3& groundNormal) const;
+    struct GiveWay {
+        float sideSpeed = 0; // m/s to move across, along `side`
+        float holdBack = 0;  // braking, 0 to 1, to stay behind a bike it cannot pass
+    };
+    GiveWay giveWay(const Rigidbody& rb, const Vec3& heading, const Vec3& side, float vf) const;
     void tipOver(Rigidbody& rb);
     void placeCentreOfMass(Rigidbody& rb, const Controls& c);
     void standUpright(const Vec3& position, const Vec3& heading);
