@@ -44,6 +44,13 @@ constexpr float kFinishTriggerBack = 2; // the finish trigger sits this far befo
 constexpr float kFinishCheckBack = 4;   // and the chain's finish point before that
 constexpr float kSlotLift = 0.05f;
 constexpr float kRiderLineLead = 4; // the riders' first waypoint, ahead of the pole
+// The riders' lanes keep this far (metres, centre to side) from a solid prop on
+// the road, from this far before it to this far past it, and this far inside
+// the road's edges.
+constexpr float kLaneClearance = 0.9f;
+constexpr float kLaneBefore = 7;
+constexpr float kLaneAfter = 2;
+constexpr float kLaneEdge = 0.6f;
 constexpr float kGroundMargin = 80;
 constexpr float kGatePost = 0.15f; // thickness of a gate's post
 
@@ -215,8 +222,67 @@ void buildWaypoints(berm::Runtime& rt, const Track& track, berm::Transform& root
     out.waypoints = container.ref<SCPSContainer>();
 }
 
+// A solid prop standing on the road, as a stretch of it the riders' lanes go round.
+struct LaneBlock {
+    float s = 0, lo = 0, hi = 0; // along the road; across it, blocked from lo to hi
+    float halfAlong = 0;
+};
+
+std::vector<LaneBlock> laneBlocks(const Track& track, const TrackBuildOptions& options) {
+    std::vector<LaneBlock> out;
+    for (const Furniture& f : track.data.furniture) {
+        if (f.kind != FurnitureKind::Prop || !f.solid || !parts::inGroups(f, options))
+            continue;
+        const berm::Vec2 half = parts::propHalfExtent(f.prop);
+        const float halfWidth = track.line->at(f.s).width / 2;
+        if (std::abs(f.offset) - half.x > halfWidth)
+            continue; // beside the road
+        out.push_back(
+            {f.s, f.offset - half.x - kLaneClearance, f.offset + half.x + kLaneClearance, half.y});
+    }
+    return out;
+}
+
+// Where a lane meant to run `offset` metres right of the centre runs at `s`:
+// moved to the nearest free place beside any solid prop it would meet there,
+// from a few metres before the prop to just past it.
+float laneOffset(const std::vector<LaneBlock>& blocks, const CentreLine& line, float s,
+                 float offset) {
+    const float length = line.length();
+    const float edge = line.at(s).width / 2 - kLaneEdge;
+    std::vector<const LaneBlock*> near;
+    for (const LaneBlock& b : blocks) {
+        float d = std::fmod(s - b.s, length);
+        if (d > length / 2)
+            d -= length;
+        else if (d < -length / 2)
+            d += length;
+        if (d > -(b.halfAlong + kLaneBefore) && d < b.halfAlong + kLaneAfter)
+            near.push_back(&b);
+    }
+    auto free = [&](float x) {
+        if (std::abs(x) > edge + 1e-3f)
+            return false;
+        for (const LaneBlock* b : near)
+            if (x > b->lo + 1e-3f && x < b->hi - 1e-3f)
+                return false;
+        return true;
+    };
+    if (free(offset))
+        return offset;
+    float best = offset, bestCost = 1e30f;
+    for (const LaneBlock* b : near)
+        for (const float x : {b->lo, b->hi})
+            if (free(x) && std::abs(x - offset) < bestCost) {
+                best = x;
+                bestCost = std::abs(x - offset);
+            }
+    return best;
+}
+
 void buildRiderLines(berm::Runtime& rt, const Track& track, const TrackBuildOptions& options,
                      berm::Transform& root, BuiltTrack& out) {
+    const std::vector<LaneBlock> blocks = laneBlocks(track, options);
     const CentreLine& line = *track.line;
     const float length = line.length();
     const int count = std::max(8, static_cast<int>(std::lround(length / track.data.riderSpacing)));
@@ -229,8 +295,9 @@ void buildRiderLines(berm::Runtime& rt, const Track& track, const TrackBuildOpti
         for (int k = 0; k < count; ++k) {
             const float s = first + length * static_cast<float>(k) / static_cast<float>(count);
             const TrackFrame f = line.at(s);
-            berm::GameObject& p = parts::placeOn(
-                rt, holder.transform(), fmt::format("RiderPoint {}", k), f, lanes[lane] * f.width);
+            berm::GameObject& p =
+                parts::placeOn(rt, holder.transform(), fmt::format("RiderPoint {}", k), f,
+                               laneOffset(blocks, line, s, lanes[lane] * f.width));
             markers.push_back(&p.addComponent<waypointsnew>());
         }
         for (std::size_t k = 0; k < markers.size(); ++k)

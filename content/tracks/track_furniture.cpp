@@ -383,6 +383,15 @@ void addMesh(berm::GameObject& object, MeshData mesh) {
     object.addComponent<TrackMesh>().mesh = std::move(mesh);
 }
 
+berm::Vec2 propHalfExtent(PropKind kind) {
+    float height = 0;
+    const MeshData m = propMesh(kind, height);
+    berm::Vec2 half(0);
+    for (const Vec3& v : m.vertices)
+        half = glm::max(half, berm::Vec2(std::abs(v.x), std::abs(v.z)));
+    return half;
+}
+
 bool inGroups(const Furniture& f, const TrackBuildOptions& options) {
     if (f.groups.empty())
         return true;

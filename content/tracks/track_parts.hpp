@@ -36,6 +36,9 @@ void buildFurniture(berm::Runtime& runtime, const Track& track, const TrackBuild
 
 bool inGroups(const Furniture& f, const TrackBuildOptions& options);
 
+// Half the size of a prop's solid across the road (x) and along it (y), as built.
+berm::Vec2 propHalfExtent(PropKind kind);
+
 // A safe point: a trigger tagged "safepoints" across the road at `frame`, whose
 // pose (on the surface, facing along the road) is the reset pose.
 berm::GameObject& addSafePoint(berm::Runtime& runtime, berm::Transform& root, std::string name,

@@ -324,6 +324,52 @@ TEST_F(SmallTrack, GatePostsAreSolidWhereTheyAreDrawn) {
     }
 }
 
+// The computer riders' lanes go round a solid prop standing on the road (a
+// rider meeting one head on stopped there for the rest of the race), and keep
+// to their places elsewhere.
+TEST(RiderLines, GoRoundASolidPropOnTheRoad) {
+    json j = baseTrack();
+    j["furniture"] = json::array(
+        {json{{"kind", "prop"}, {"s", 60}, {"offset", 0.2}, {"prop", "cone"}},
+         json{{"kind", "prop"}, {"s", 120}, {"offset", 0}, {"prop", "flag"}, {"solid", false}}});
+    const content::TrackLoad load = parse(j);
+    ASSERT_TRUE(load.ok()) << load.error.message();
+    berm::Runtime runtime;
+    const content::BuiltTrack built = content::buildTrack(runtime, *load.track);
+    ASSERT_EQ(built.riderLines.size(), 3u);
+    const berm::GameObject* cone = runtime.find("Prop 0");
+    ASSERT_NE(cone, nullptr);
+    const berm::Vec3 at = cone->transform().position();
+    for (std::size_t lane = 0; lane < 3; ++lane) {
+        const berm::Transform& holder = built.riderLines[lane]->transform();
+        int nearCone = 0;
+        for (int k = 0; k < holder.childCount(); ++k) {
+            const berm::Vec3 p = holder.child(k).position();
+            const float along = glm::dot(p - at, cone->transform().forward());
+            const float across = std::abs(glm::dot(p - at, cone->transform().right()));
+            if (along > -6 && along < 2) {
+                ++nearCone;
+                EXPECT_GT(across, 0.3f + 0.85f) << "lane " << lane << " point " << k;
+            }
+        }
+        EXPECT_GT(nearCone, 0) << "lane " << lane;
+    }
+    // Away from the cone the centre lane runs on the road's centre, past the flag too.
+    const berm::GameObject* flag = runtime.find("Prop 1");
+    ASSERT_NE(flag, nullptr);
+    const berm::Transform& centre = built.riderLines[1]->transform();
+    float nearest = 1e9f, offsetThere = 0;
+    for (int k = 0; k < centre.childCount(); ++k) {
+        const berm::Vec3 p = centre.child(k).position();
+        const float d = glm::length(p - flag->transform().position());
+        if (d < nearest) {
+            nearest = d;
+            offsetThere = glm::dot(p - flag->transform().position(), flag->transform().right());
+        }
+    }
+    EXPECT_NEAR(offsetThere, 0, 0.1f);
+}
+
 TEST_F(SmallTrack, CoinChainShowsOnlyItsFirstCoin) {
     const content::BuiltTrack built = build();
     ASSERT_EQ(built.coinChains.size(), 1u);
