@@ -108,7 +108,7 @@ void buildOpponents(berm::Runtime& rt, Scene& s) {
         o.setTag(fmt::format("Opponent_{}", k + 1));
         auto* bike = o.getComponent<berm::BikePhysics>();
         bike->AI = true;
-        bike->AILegsPower = spec.legsPower;
+        bike->AILegsPower = spec.legsPower * s.choice.entry.rivalPower;
         auto& hub = o.addComponent<berm::RiderInputHub>();
         hub.currentBicycle = bike->ref<berm::BikePhysics>();
         o.addComponent<myControls>().mobileControls = true;
