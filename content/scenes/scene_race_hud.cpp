@@ -12,6 +12,7 @@
 #include "content/scenes/scene_kit.hpp"
 #include "content/scenes/scene_race.hpp"
 #include "content/tracks/level_data.hpp"
+#include "content/tracks/track_mesh.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/kits/star_effects.hpp"
 #include "platform/runtime/effects.hpp"
@@ -31,6 +32,43 @@ namespace content::race {
 namespace {
 
 constexpr int kLevels = 10;
+
+// The direction arrow: a green chevron 0.9 m long pointing along +Z, its nose
+// raised so that its face looks back at the chase camera behind and above.
+MeshData directionArrowMesh() {
+    const berm::Color face{0.35f, 0.95f, 0.3f, 1}, rim{0.15f, 0.55f, 0.12f, 1};
+    const float t = 0.06f; // half the thickness
+    const berm::Quat lift = berm::Euler(-30, 0, 0);
+    // The outline, counter-clockwise seen from above (x right, z ahead).
+    const std::vector<berm::Vec2> outline{{0, 0.45f},       {-0.4f, 0.0f},   {-0.15f, 0.0f},
+                                          {-0.15f, -0.45f}, {0.15f, -0.45f}, {0.15f, 0.0f},
+                                          {0.4f, 0.0f}};
+    MeshData m;
+    auto at = [&](const berm::Vec2& p, float y) { return lift * berm::Vec3(p.x, y, p.y); };
+    // Top and bottom: the head and the shaft.
+    auto cap = [&](float y, const berm::Vec3& normal) {
+        auto tri = [&](int a, int b, int c) {
+            const int i = m.addVertex(at(outline[a], y), normal, face);
+            const int j = m.addVertex(at(outline[b], y), normal, face);
+            const int k = m.addVertex(at(outline[c], y), normal, face);
+            if (normal.y > 0)
+                m.addTriangle(i, k, j);
+            else
+                m.addTriangle(i, j, k);
+        };
+        tri(0, 1, 6);
+        tri(2, 3, 4);
+        tri(2, 4, 5);
+    };
+    cap(t, lift * berm::kUp);
+    cap(-t, lift * -berm::kUp);
+    for (std::size_t k = 0; k < outline.size(); ++k) {
+        const berm::Vec2& a = outline[k];
+        const berm::Vec2& b = outline[(k + 1) % outline.size()];
+        m.addFace(at(a, t), at(a, -t), at(b, -t), at(b, t), rim);
+    }
+    return m;
+}
 
 berm::Template labelTemplate(const std::string& name) {
     return berm::Template(name, [name](berm::Runtime& r) -> berm::GameObject& {
@@ -190,17 +228,13 @@ void buildStandings(berm::Runtime& rt, Scene& s) {
             return o;
         });
     standings.ArrowGb = berm::Template("DirectionArrow", [](berm::Runtime& r) -> berm::GameObject& {
-        // A slim pointer ahead of the camera, turned by the standings towards
+        // An arrow over the rider's head, turned by the standings towards
         // the next waypoint.
         berm::GameObject& o = r.createObject("DirectionArrow");
-        o.transform().setLocalScale({0.18f, 0.04f, 0.6f});
-        auto& pointer = o.addComponent<berm::MeshRenderer>();
-        pointer.mesh = "direction arrow";
-        pointer.sharedMaterial = std::make_shared<berm::Material>();
-        pointer.sharedMaterial->color = {0.35f, 0.95f, 0.3f, 1};
+        o.addComponent<TrackMesh>().mesh = directionArrowMesh();
         return o;
     });
-    standings.ArrowCameraOffset = {0, 1.2f, 4};
+    standings.ArrowCameraOffset = {0, 0.7f, 6};
     berm::GameObject& finished = kit::panel(rt, "FinishedPanel", hud);
     kit::place(finished, {640, 140});
     standings.finishedPanel.Finished_Panel = finished.ref();

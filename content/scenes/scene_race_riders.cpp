@@ -17,6 +17,7 @@
 #include "platform/kits/rider_animator.hpp"
 #include "platform/kits/rider_input_hub.hpp"
 #include "platform/runtime/effects.hpp"
+#include "platform/runtime/ui.hpp"
 #include "race/bmx_reset.hpp"
 #include "race/vkt_truck_switch_manager.hpp"
 
@@ -65,6 +66,15 @@ void buildPlayerBikes(berm::Runtime& rt, Scene& s) {
         auto& reset = bike.addComponent<BMX_Reset>();
         reset.PlayerHolder = holder.ref();
         reset.ResetButton = s.resetButton->ref();
+        // The reset key does what the reset button does while it is shown:
+        // back to the last safe point, spending a reset.
+        if (auto* physics = bike.getComponent<berm::BikePhysics>())
+            physics->restartLink = [button = s.resetButton->ref()] {
+                berm::GameObject* b = button.get();
+                auto* press =
+                    b && b->activeInHierarchy() ? b->getComponent<berm::Button>() : nullptr;
+                return press && press->click();
+            };
         bike.setActive(false);
         bikeSwitch.myPlayers.push_back(p);
         bikeSwitch.body.push_back(body.ref());
@@ -98,7 +108,7 @@ void buildOpponents(berm::Runtime& rt, Scene& s) {
         o.setTag(fmt::format("Opponent_{}", k + 1));
         auto* bike = o.getComponent<berm::BikePhysics>();
         bike->AI = true;
-        bike->AILegsPower = spec.legsPower;
+        bike->AILegsPower = spec.legsPower * s.choice.entry.rivalPower;
         auto& hub = o.addComponent<berm::RiderInputHub>();
         hub.currentBicycle = bike->ref<berm::BikePhysics>();
         o.addComponent<myControls>().mobileControls = true;

@@ -32,11 +32,27 @@ constexpr float kKerbWidth = 0.5f;
 constexpr float kKerbStripe = 2; // metres per kerb colour
 constexpr float kLapLineDepth = 1.5f;
 constexpr float kWallThickness = 0.2f;
+// The barriers' solid walls stand at least this high off the road (above what
+// is drawn, when that is lower), so that neither the bike's frame nor its rider
+// can tip over one, and are this thick, outwards from the road's edge, so that
+// nothing is pushed through them in one step.
+constexpr float kBarrierSolidHeight = 1.2f;
+constexpr float kBarrierSolidThickness = 0.6f;
+// Smooth: a bike that meets one at a glancing angle scrapes along it.
+constexpr float kBarrierFriction = 0.1f;
 constexpr float kFinishTriggerBack = 2; // the finish trigger sits this far before the lap line
 constexpr float kFinishCheckBack = 4;   // and the chain's finish point before that
 constexpr float kSlotLift = 0.05f;
 constexpr float kRiderLineLead = 4; // the riders' first waypoint, ahead of the pole
+// The riders' lanes keep this far (metres, centre to side) from a solid prop on
+// the road, from this far before it to this far past it, and this far inside
+// the road's edges.
+constexpr float kLaneClearance = 0.9f;
+constexpr float kLaneBefore = 7;
+constexpr float kLaneAfter = 2;
+constexpr float kLaneEdge = 0.6f;
 constexpr float kGroundMargin = 80;
+constexpr float kGatePost = 0.15f; // thickness of a gate's post
 
 struct Palette {
     Color road, kerbA, kerbB, side;
@@ -69,9 +85,9 @@ Palette paletteOf(Surface s) {
 }
 
 // The road between two cross-sections: top in three strips (kerb, lane, kerb),
-// sides, underside and, with a barrier, a wall on each edge.
+// sides, underside and, with a barrier and `walls`, a wall on each edge.
 void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const TrackData& t,
-                const Palette& pal, float length) {
+                const Palette& pal, float length, bool walls) {
     auto pa = [&](float x, float y) { return a.position + a.right * x + a.up * y; };
     auto pb = [&](float x, float y) { return b.position + b.right * x + b.up * y; };
     const float ha = a.width / 2, hb = b.width / 2;
@@ -91,7 +107,7 @@ void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const Tra
     // Sides.
     m.addFace(pa(ha, 0), pb(hb, 0), pb(hb, -th), pa(ha, -th), pal.side);
     m.addFace(pa(-ha, 0), pa(-ha, -th), pb(-hb, -th), pb(-hb, 0), pal.side);
-    if (t.barrier > 0) {
+    if (walls && t.barrier > 0) {
         const float h = t.barrier, w = kWallThickness;
         // Left wall: inner face looks right, outer face left.
         m.addFace(pa(-ha, h), pb(-hb, h), pb(-hb, 0), pa(-ha, 0), kerb);
@@ -101,6 +117,35 @@ void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const Tra
         m.addFace(pa(ha, h), pa(ha, 0), pb(hb, 0), pb(hb, h), kerb);
         m.addFace(pa(ha + w, h), pb(hb + w, h), pb(hb + w, -th), pa(ha + w, -th), pal.side);
         m.addFace(pa(ha, h), pb(hb, h), pb(hb + w, h), pa(ha + w, h), kerb);
+    }
+}
+
+// The solid of both barriers between two cross-sections: a thick wall on each
+// edge (inner face, outer face, top), closed at the ends of a stretch of road.
+void addBarrierSolid(MeshData& m, const TrackFrame& a, const TrackFrame& b, const TrackData& t,
+                     bool startsHere, bool endsHere) {
+    const float th = t.thickness;
+    const float top = std::max(t.barrier, kBarrierSolidHeight);
+    const Color c = Color::white();
+    for (const float side : {-1.0f, 1.0f}) {
+        auto pa = [&](float x, float y) { return a.position + a.right * (side * x) + a.up * y; };
+        auto pb = [&](float x, float y) { return b.position + b.right * (side * x) + b.up * y; };
+        const float ia = a.width / 2, ib = b.width / 2;
+        const float oa = ia + kBarrierSolidThickness, ob = ib + kBarrierSolidThickness;
+        // Faces wound to look out of the wall on the right side; mirrored on the left.
+        auto face = [&](const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3) {
+            if (side > 0)
+                m.addFace(p0, p1, p2, p3, c);
+            else
+                m.addFace(p3, p2, p1, p0, c);
+        };
+        face(pa(ia, top), pa(ia, -th), pb(ib, -th), pb(ib, top)); // towards the road
+        face(pa(oa, top), pb(ob, top), pb(ob, -th), pa(oa, -th)); // away from it
+        face(pa(ia, top), pb(ib, top), pb(ob, top), pa(oa, top)); // top
+        if (startsHere)
+            face(pa(ia, top), pa(oa, top), pa(oa, -th), pa(ia, -th));
+        if (endsHere)
+            face(pb(ib, top), pb(ib, -th), pb(ob, -th), pb(ob, top));
     }
 }
 
@@ -177,8 +222,67 @@ void buildWaypoints(berm::Runtime& rt, const Track& track, berm::Transform& root
     out.waypoints = container.ref<SCPSContainer>();
 }
 
+// A solid prop standing on the road, as a stretch of it the riders' lanes go round.
+struct LaneBlock {
+    float s = 0, lo = 0, hi = 0; // along the road; across it, blocked from lo to hi
+    float halfAlong = 0;
+};
+
+std::vector<LaneBlock> laneBlocks(const Track& track, const TrackBuildOptions& options) {
+    std::vector<LaneBlock> out;
+    for (const Furniture& f : track.data.furniture) {
+        if (f.kind != FurnitureKind::Prop || !f.solid || !parts::inGroups(f, options))
+            continue;
+        const berm::Vec2 half = parts::propHalfExtent(f.prop);
+        const float halfWidth = track.line->at(f.s).width / 2;
+        if (std::abs(f.offset) - half.x > halfWidth)
+            continue; // beside the road
+        out.push_back(
+            {f.s, f.offset - half.x - kLaneClearance, f.offset + half.x + kLaneClearance, half.y});
+    }
+    return out;
+}
+
+// Where a lane meant to run `offset` metres right of the centre runs at `s`:
+// moved to the nearest free place beside any solid prop it would meet there,
+// from a few metres before the prop to just past it.
+float laneOffset(const std::vector<LaneBlock>& blocks, const CentreLine& line, float s,
+                 float offset) {
+    const float length = line.length();
+    const float edge = line.at(s).width / 2 - kLaneEdge;
+    std::vector<const LaneBlock*> near;
+    for (const LaneBlock& b : blocks) {
+        float d = std::fmod(s - b.s, length);
+        if (d > length / 2)
+            d -= length;
+        else if (d < -length / 2)
+            d += length;
+        if (d > -(b.halfAlong + kLaneBefore) && d < b.halfAlong + kLaneAfter)
+            near.push_back(&b);
+    }
+    auto free = [&](float x) {
+        if (std::abs(x) > edge + 1e-3f)
+            return false;
+        for (const LaneBlock* b : near)
+            if (x > b->lo + 1e-3f && x < b->hi - 1e-3f)
+                return false;
+        return true;
+    };
+    if (free(offset))
+        return offset;
+    float best = offset, bestCost = 1e30f;
+    for (const LaneBlock* b : near)
+        for (const float x : {b->lo, b->hi})
+            if (free(x) && std::abs(x - offset) < bestCost) {
+                best = x;
+                bestCost = std::abs(x - offset);
+            }
+    return best;
+}
+
 void buildRiderLines(berm::Runtime& rt, const Track& track, const TrackBuildOptions& options,
                      berm::Transform& root, BuiltTrack& out) {
+    const std::vector<LaneBlock> blocks = laneBlocks(track, options);
     const CentreLine& line = *track.line;
     const float length = line.length();
     const int count = std::max(8, static_cast<int>(std::lround(length / track.data.riderSpacing)));
@@ -191,8 +295,9 @@ void buildRiderLines(berm::Runtime& rt, const Track& track, const TrackBuildOpti
         for (int k = 0; k < count; ++k) {
             const float s = first + length * static_cast<float>(k) / static_cast<float>(count);
             const TrackFrame f = line.at(s);
-            berm::GameObject& p = parts::placeOn(
-                rt, holder.transform(), fmt::format("RiderPoint {}", k), f, lanes[lane] * f.width);
+            berm::GameObject& p =
+                parts::placeOn(rt, holder.transform(), fmt::format("RiderPoint {}", k), f,
+                               laneOffset(blocks, line, s, lanes[lane] * f.width));
             markers.push_back(&p.addComponent<waypointsnew>());
         }
         for (std::size_t k = 0; k < markers.size(); ++k)
@@ -228,6 +333,14 @@ void buildRaceLine(berm::Runtime& rt, const Track& track, const TrackBuildOption
         parts::addTriggerBox(o, f.width + 2, depth);
         return o;
     };
+    // The checkpoints and the lap line are drawn as gates over their trigger
+    // volumes, posts at its sides from just under the road to 3.5 m up.
+    auto gatePosts = [&](berm::GameObject& o) {
+        const auto* box = o.getComponent<berm::BoxCollider>();
+        const float half = box ? box->size.x / 2 : 0;
+        parts::addSolidPosts(o, half, Vec3(kGatePost, parts::kTriggerHeight, kGatePost),
+                             -parts::kTriggerSink);
+    };
 
     // The flag the chain's finish point shows.
     {
@@ -239,12 +352,14 @@ void buildRaceLine(berm::Runtime& rt, const Track& track, const TrackBuildOption
         m.addBox(Vec3(h, 2, 0), Vec3(0.2f, 4, 0.2f), Color::white());
         m.addBox(Vec3(0, 4.2f, 0), Vec3(2 * h, 0.8f, 0.1f), Color{0.1f, 0.1f, 0.1f, 1});
         parts::addMesh(flag, std::move(m));
+        parts::addSolidPosts(flag, h, Vec3(0.2f, 4, 0.2f));
         flag.setActive(false);
         out.finishFlag = flag.ref();
     }
 
     berm::GameObject& finishCheck =
         trigger("CheckPoint Finish", "checkpoint", length - kFinishCheckBack, 0, 1.5f);
+    gatePosts(finishCheck);
     auto& finishComp = finishCheck.addComponent<VKT_checkPoint>();
     finishComp.finish = true;
     finishComp.finishpoint = out.finishFlag;
@@ -254,6 +369,7 @@ void buildRaceLine(berm::Runtime& rt, const Track& track, const TrackBuildOption
     for (std::size_t k = 0; k < checks.size(); ++k) {
         berm::GameObject& o = trigger(fmt::format("CheckPoint {}", k), "checkpoint", checks[k]->s,
                                       checks[k]->offset, 1.5f);
+        gatePosts(o);
         auto& cp = o.addComponent<VKT_checkPoint>();
         chain.push_back(&cp);
         out.checkpoints.push_back(cp.ref<VKT_checkPoint>());
@@ -280,6 +396,7 @@ void buildRaceLine(berm::Runtime& rt, const Track& track, const TrackBuildOption
             o.addComponent<VKT_justStopOpponent>().ref<VKT_justStopOpponent>());
     }
     berm::GameObject& lapLine = trigger("FinishLine", "finishline", 0, 0, 1);
+    gatePosts(lapLine);
     out.finishLine = lapLine.addComponent<FinishLine>().ref<FinishLine>();
 }
 
@@ -307,7 +424,7 @@ void buildGround(berm::Runtime& rt, const Track& track, berm::Transform& root, B
 
 } // namespace
 
-MeshData roadMesh(const Track& track) {
+MeshData roadMesh(const Track& track, bool walls) {
     MeshData m;
     const auto& sections = track.line->sections();
     const Palette pal = paletteOf(track.data.surface);
@@ -319,11 +436,27 @@ MeshData roadMesh(const Track& track) {
         const TrackFrame& before = sections[(k + n - 1) % n];
         if (!a.road)
             continue;
-        addSegment(m, a, b, track.data, pal, length);
+        addSegment(m, a, b, track.data, pal, length, walls);
         if (!before.road)
             addCap(m, a, track.data, pal, false);
         if (!b.road)
             addCap(m, b, track.data, pal, true);
+    }
+    return m;
+}
+
+MeshData barrierMesh(const Track& track) {
+    MeshData m;
+    if (!(track.data.barrier > 0))
+        return m;
+    const auto& sections = track.line->sections();
+    const std::size_t n = sections.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const TrackFrame& a = sections[k];
+        const TrackFrame& b = sections[(k + 1) % n];
+        if (!a.road)
+            continue;
+        addBarrierSolid(m, a, b, track.data, !sections[(k + n - 1) % n].road, !b.road);
     }
     return m;
 }
@@ -367,10 +500,18 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
 
     berm::GameObject& road = runtime.createObject("Road", &root.transform());
     road.setTag("track");
-    MeshData mesh = roadMesh(track);
-    road.addComponent<berm::MeshCollider>().setMesh(mesh.vertices, mesh.indices);
-    parts::addMesh(road, std::move(mesh));
+    // The road's first collider is its surface; the barriers drawn on its
+    // edges have a second one, their solid, which is not drawn.
+    const MeshData surface = roadMesh(track, false);
+    road.addComponent<berm::MeshCollider>().setMesh(surface.vertices, surface.indices);
+    parts::addMesh(road, roadMesh(track));
     out.road = road.ref();
+    if (MeshData walls = barrierMesh(track); !walls.indices.empty()) {
+        auto& solid = road.addComponent<berm::MeshCollider>();
+        solid.setMesh(walls.vertices, walls.indices);
+        solid.friction = kBarrierFriction;
+        out.barriers = solid.ref<berm::MeshCollider>();
+    }
 
     buildGround(runtime, track, root.transform(), out);
     buildWaypoints(runtime, track, root.transform(), out);

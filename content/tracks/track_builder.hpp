@@ -5,7 +5,8 @@
 // under one root object, with the names and tags the race components look for.
 //
 // Names and tags (the root is "Track <name>"):
-//   "Road"                 MeshCollider + TrackMesh, tag "track"
+//   "Road"                 MeshCollider (the surface) + TrackMesh, tag "track"; with a
+//                          barrier a second MeshCollider, the barriers' solid (not drawn)
 //   "Ground"               flat MeshCollider + TrackMesh, tag "ground" (when the file has one)
 //   "Waypoints"            SCPSContainer; children "Waypoint 0".. (last = the lap line)
 //   "RiderLine 0..2"       left, centre and right lane; children "RiderPoint k" with
@@ -55,6 +56,10 @@ namespace berm {
 class RiderInputHub;
 }
 
+namespace berm {
+class MeshCollider;
+}
+
 namespace content {
 
 struct TrackBuildOptions {
@@ -96,6 +101,7 @@ struct BuiltTrack {
     float length = 0;
     berm::Ref<berm::GameObject> root;
     berm::Ref<berm::GameObject> road;
+    berm::Ref<berm::MeshCollider> barriers; // the road's second collider; none without a barrier
     berm::Ref<berm::GameObject> ground;
     berm::Ref<SCPSContainer> waypoints;
     std::vector<berm::Ref<berm::GameObject>> riderLines;
@@ -135,7 +141,12 @@ std::optional<BuiltTrack> buildTrackFile(berm::Runtime& runtime, const std::file
                                          const TrackBuildOptions& options = {},
                                          berm::Transform* parent = nullptr);
 
-// The road mesh of a track (top, sides, underside and kerb walls), in world space.
-MeshData roadMesh(const Track& track);
+// The road mesh of a track (top, sides, underside and, with `walls`, the
+// barriers as drawn), in world space.
+MeshData roadMesh(const Track& track, bool walls = true);
+// The barriers' solid: on each edge a wall at least 1.2 m high and 0.6 m
+// thick, outwards from the road, closed where the road stops; empty without
+// a barrier.
+MeshData barrierMesh(const Track& track);
 
 } // namespace content

@@ -161,6 +161,7 @@ void timeGate(Context& c, const Furniture& f) {
     m.addBox(Vec3(h, 1.75f, 0), Vec3(0.25f, 3.5f, 0.25f), kGateColour);
     m.addBox(Vec3(0, 3.6f, 0), Vec3(2 * h, 0.3f, 0.25f), kGateColour);
     addMesh(o, std::move(m));
+    addSolidPosts(o, h, Vec3(0.25f, 3.5f, 0.25f));
     c.out.timeGates.push_back(o.addComponent<VKT_TimeAdder>().ref<VKT_TimeAdder>());
 }
 
@@ -301,6 +302,14 @@ void prop(Context& c, const Furniture& f) {
         box.center = (lo + hi) * 0.5f;
         box.size = hi - lo;
     }
+    // A banner or a flag is passed under, but not through its posts.
+    if (!f.solid && f.prop == PropKind::Banner)
+        addSolidPosts(o, 2, Vec3(0.15f, 3.5f, 0.15f));
+    if (!f.solid && f.prop == PropKind::Flag) {
+        auto& pole = o.addComponent<berm::BoxCollider>();
+        pole.center = Vec3(0, 2, 0);
+        pole.size = Vec3(0.1f, 4, 0.1f);
+    }
     if (f.prop == PropKind::Rotor)
         o.addComponent<RotateAround>().Speed = 90;
     if (f.prop == PropKind::Bobber) {
@@ -326,6 +335,7 @@ void stuntFinish(Context& c, const Furniture& f) {
     m.addBox(Vec3(h, 2, 0), Vec3(0.25f, 4, 0.25f), Color{0.1f, 0.1f, 0.1f, 1});
     m.addBox(Vec3(0, 4, 0), Vec3(2 * h, 0.6f, 0.1f), Color::white());
     addMesh(o, std::move(m));
+    addSolidPosts(o, h, Vec3(0.25f, 4, 0.25f));
     if (c.options.attachStuntFinish)
         c.options.attachStuntFinish(o);
     c.out.stuntFinishes.push_back(o.ref());
@@ -361,8 +371,25 @@ berm::GameObject& addSafePoint(berm::Runtime& runtime, berm::Transform& root, st
     return o;
 }
 
+void addSolidPosts(berm::GameObject& object, float half, const Vec3& size, float base) {
+    for (const float side : {-1.0f, 1.0f}) {
+        auto& post = object.addComponent<berm::BoxCollider>();
+        post.center = Vec3(side * half, base + size.y / 2, 0);
+        post.size = size;
+    }
+}
+
 void addMesh(berm::GameObject& object, MeshData mesh) {
     object.addComponent<TrackMesh>().mesh = std::move(mesh);
+}
+
+berm::Vec2 propHalfExtent(PropKind kind) {
+    float height = 0;
+    const MeshData m = propMesh(kind, height);
+    berm::Vec2 half(0);
+    for (const Vec3& v : m.vertices)
+        half = glm::max(half, berm::Vec2(std::abs(v.x), std::abs(v.z)));
+    return half;
 }
 
 bool inGroups(const Furniture& f, const TrackBuildOptions& options) {

@@ -56,8 +56,8 @@ double numberOr(const json& o, const char* key, const std::string& path, double 
 
 constexpr std::size_t kMaxTableBytes = 256 * 1024;
 
-const std::vector<std::string> kKeys{"name", "track",     "start",     "groups",
-                                     "laps", "timeLimit", "opponents", "fee"};
+const std::vector<std::string> kKeys{"name",      "track",     "start", "groups",    "laps",
+                                     "timeLimit", "opponents", "fee",   "rivalPower"};
 
 LevelEntry readEntry(const json& j, const std::string& path) {
     if (!j.is_object())
@@ -93,6 +93,7 @@ LevelEntry readEntry(const json& j, const std::string& path) {
     e.timeLimit = static_cast<float>(numberOr(j, "timeLimit", path, 0, 0, 3600));
     e.opponents = static_cast<int>(numberOr(j, "opponents", path, 3, 0, 11, true));
     e.fee = static_cast<float>(numberOr(j, "fee", path, 0, 0, 1e7));
+    e.rivalPower = static_cast<float>(numberOr(j, "rivalPower", path, 1, 0.3, 2));
     return e;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level table (content/tracks/levels.json): which track, start grid and
 // furniture groups each racing level, stunt level, championship cup and league
-// race uses, with laps and time-attack limits.
+// race uses, with laps, time-attack limits and the computer riders' pace.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +20,9 @@ struct LevelEntry {
     float timeLimit = 0; // racing levels: the time-attack limit in seconds
     int opponents = 3;   // computer riders
     float fee = 0;       // cups and leagues: the entry fee in coins
+    // The computer riders' pace here: each rides with this share of its own
+    // legs power (speed goes about as its cube root).
+    float rivalPower = 1;
 };
 
 // How many entries each list of the table has: the game's menus show these.

@@ -23,11 +23,21 @@ void addTriggerBox(berm::GameObject& object, float width, float depth, bool trig
 // A TrackMesh component holding `mesh`.
 void addMesh(berm::GameObject& object, MeshData mesh);
 
+// The posts of a gate or a banner made solid where they are drawn: two box
+// colliders `size` on `object`, after its own, centred at x = -half and +half
+// and standing from `base` (in the object's own space). Colliders on an object
+// the window draws by its mesh or as a gate are not drawn themselves. The
+// chase camera keeps out of them; a bike meeting one slides off it.
+void addSolidPosts(berm::GameObject& object, float half, const berm::Vec3& size, float base = 0);
+
 // The furniture of `track` in `options`' groups, under `root`.
 void buildFurniture(berm::Runtime& runtime, const Track& track, const TrackBuildOptions& options,
                     berm::Transform& root, BuiltTrack& out);
 
 bool inGroups(const Furniture& f, const TrackBuildOptions& options);
+
+// Half the size of a prop's solid across the road (x) and along it (y), as built.
+berm::Vec2 propHalfExtent(PropKind kind);
 
 // A safe point: a trigger tagged "safepoints" across the road at `frame`, whose
 // pose (on the surface, facing along the road) is the reset pose.

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/kits/bike_physics.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/runtime/effects.hpp"
@@ -25,6 +26,18 @@ constexpr int kTimeAttack = 2;
 constexpr float kLabelNameRange = 50;
 constexpr float kLabelPlaceRange = 120;
 constexpr float kMiniMapHeight = 160;
+// Cosine of the widest heading difference that is still along the road (120 degrees).
+constexpr float kWrongWayCosine = -0.5f;
+
+// Cosine of the angle between two headings on the ground; 1 when either has none.
+float headingDot(const berm::Transform& a, const berm::Transform& b) {
+    Vec3 fa = a.forward(), fb = b.forward();
+    fa.y = fb.y = 0;
+    const float la = glm::length(fa), lb = glm::length(fb);
+    if (la < 1e-4f || lb < 1e-4f)
+        return 1;
+    return glm::dot(fa, fb) / (la * lb);
+}
 
 // mm:ss:cc of a lap time, each part with at least two digits.
 std::string lapClock(float seconds) {
@@ -270,7 +283,13 @@ void SCPSManager::CalculatePositions() {
                                         : nullptr;
             if (!back)
                 continue;
-            const bool wrongWay = std::fabs(glm::dot(back->rotation(), bike->rotation())) < 0.5f;
+            // Riding the road backwards: headings more than 120 degrees apart. A
+            // bike in the air (mid-flip, upside down) is not riding either way,
+            // so the sign stays as it was until it lands.
+            const berm::BikePhysics* physics = bike->gameObject().getComponent<berm::BikePhysics>();
+            if (physics && !physics->grounded())
+                continue;
+            const bool wrongWay = headingDot(*back, *bike) < kWrongWayCosine;
             VKT_NotificatinManager* board = notificationmanager.get();
             if (wrongWay) {
                 if (board)

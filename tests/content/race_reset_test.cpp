@@ -18,6 +18,11 @@ namespace {
 
 using content_test::GameRig;
 
+berm::Vec3 level(berm::Vec3 v) {
+    v.y = 0;
+    return glm::normalize(v);
+}
+
 constexpr int kOvalDouble = 2; // racing level 3: the oval, two laps
 
 class RaceReset : public ::testing::Test {
@@ -167,6 +172,45 @@ TEST_F(RaceReset, OnlyACrossingAlongTheRoadReArmsTheSafePoints) {
     putOnTheLine(0);
     EXPECT_TRUE(safePoints[1]->activeSelf());
     EXPECT_TRUE(tookPoint(0));
+}
+
+// The reset key, like the reset button: back to the last safe point passed, on
+// the road's centre, heading along it, at rest, whatever state the bike was in
+// (here lying against the kerb in a banked bend, still sliding); one press
+// spends one reset however long the key is held.
+TEST_F(RaceReset, TheResetKeyPutsTheBikeOnTheRoadsCentreHeadingAlongItAtRest) {
+    ASSERT_TRUE(rideUntil([&] { return tookPoint(1); }, 60)) << "the bike never reached it";
+    pilot.release(g.rt);
+    // The computer riders off the road, so that none runs into the bike put back.
+    for (const char* tag : {"Opponent_1", "Opponent_2", "Opponent_3"})
+        for (berm::GameObject* o : g.rt.findGameObjectsWithTag(tag))
+            o->setActive(false);
+    g.run.seconds(1);
+    const berm::Transform& point = safePoints[1]->transform();
+    berm::Transform& t = bike->transform();
+    auto* body = bike->getComponent<berm::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    for (const float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side < 0 ? "left kerb" : "right kerb");
+        const int lives = Data_Store::Instance->TotalLives;
+        t.setPosition(t.position() + t.right() * (3.5f * side) + berm::kUp * 0.3f);
+        t.setRotation(t.rotation() * berm::Euler(0, 70 * side, 75 * side));
+        body->setVelocity(t.right() * (3.0f * side) + t.forward() * 2.0f);
+        g.run.frames(6);
+        ASSERT_GT(glm::length(t.position() - point.position()), 2) << "not there yet";
+        g.rt.input().keyDown("r");
+        g.run.seconds(0.5);
+        g.rt.input().keyUp("r");
+        g.run.seconds(0.5); // the other riders are on their way here
+        const berm::Vec3 off = t.position() - point.position();
+        EXPECT_LT(std::abs(glm::dot(off, point.right())), 0.3f) << "on the road's centre";
+        EXPECT_LT(glm::length(off), 0.5f) << "at the safe point";
+        EXPECT_GT(glm::dot(level(t.forward()), level(point.forward())), 0.99f)
+            << "heading along the road";
+        EXPECT_LT(body->speed(), 0.2f) << "at rest";
+        EXPECT_GT(glm::dot(t.up(), berm::kUp), 0.99f) << "upright";
+        EXPECT_EQ(Data_Store::Instance->TotalLives, lives - 1) << "one reset spent";
+    }
 }
 
 } // namespace

@@ -298,6 +298,80 @@ TEST_F(SmallTrack, FurnitureCarriesTheNamesAndTagsTheGameLooksFor) {
     EXPECT_EQ(built.stunts[0]->transform().childCount(), 1); // the marker it hides
 }
 
+// What stands up on the track is solid where it is drawn: a ball swept out
+// from the road's centre across a gate meets its post there (the chase camera
+// keeps out of them); the trigger volume between the posts stops nothing.
+TEST_F(SmallTrack, GatePostsAreSolidWhereTheyAreDrawn) {
+    content::TrackBuildOptions options;
+    options.groups = {"stunt"};
+    build(options);
+    berm::PhysicsWorld* world = berm::PhysicsWorld::of(runtime);
+    world->synchronize();
+    struct Gate {
+        const char* name;
+        float post; // the post's centre, metres from the road's centre
+    };
+    for (const Gate& g : {Gate{"FinishLine", 5}, Gate{"CheckPoint 0", 5}, Gate{"TimeGate 0", 4.4f},
+                          Gate{"StuntFinish 0", 4.5f}}) {
+        berm::GameObject* o = runtime.find(g.name);
+        ASSERT_NE(o, nullptr) << g.name;
+        const berm::Transform& t = o->transform();
+        for (const float side : {-1.0f, 1.0f}) {
+            const berm::Vec3 from = t.position() + t.up() * 2.0f;
+            const auto hit = world->castSphere(from, from + t.right() * (side * 8), 0.1f, true);
+            ASSERT_TRUE(hit) << g.name << " side " << side;
+            EXPECT_EQ(&hit->collider->gameObject(), o) << g.name;
+            EXPECT_NEAR(glm::length(hit->centre - from), g.post - 0.2f, 0.1f) << g.name;
+        }
+    }
+}
+
+// The computer riders' lanes go round a solid prop standing on the road (a
+// rider meeting one head on stopped there for the rest of the race), and keep
+// to their places elsewhere.
+TEST(RiderLines, GoRoundASolidPropOnTheRoad) {
+    json j = baseTrack();
+    j["furniture"] = json::array(
+        {json{{"kind", "prop"}, {"s", 60}, {"offset", 0.2}, {"prop", "cone"}},
+         json{{"kind", "prop"}, {"s", 120}, {"offset", 0}, {"prop", "flag"}, {"solid", false}}});
+    const content::TrackLoad load = parse(j);
+    ASSERT_TRUE(load.ok()) << load.error.message();
+    berm::Runtime runtime;
+    const content::BuiltTrack built = content::buildTrack(runtime, *load.track);
+    ASSERT_EQ(built.riderLines.size(), 3u);
+    const berm::GameObject* cone = runtime.find("Prop 0");
+    ASSERT_NE(cone, nullptr);
+    const berm::Vec3 at = cone->transform().position();
+    for (std::size_t lane = 0; lane < 3; ++lane) {
+        const berm::Transform& holder = built.riderLines[lane]->transform();
+        int nearCone = 0;
+        for (int k = 0; k < holder.childCount(); ++k) {
+            const berm::Vec3 p = holder.child(k).position();
+            const float along = glm::dot(p - at, cone->transform().forward());
+            const float across = std::abs(glm::dot(p - at, cone->transform().right()));
+            if (along > -6 && along < 2) {
+                ++nearCone;
+                EXPECT_GT(across, 0.3f + 0.85f) << "lane " << lane << " point " << k;
+            }
+        }
+        EXPECT_GT(nearCone, 0) << "lane " << lane;
+    }
+    // Away from the cone the centre lane runs on the road's centre, past the flag too.
+    const berm::GameObject* flag = runtime.find("Prop 1");
+    ASSERT_NE(flag, nullptr);
+    const berm::Transform& centre = built.riderLines[1]->transform();
+    float nearest = 1e9f, offsetThere = 0;
+    for (int k = 0; k < centre.childCount(); ++k) {
+        const berm::Vec3 p = centre.child(k).position();
+        const float d = glm::length(p - flag->transform().position());
+        if (d < nearest) {
+            nearest = d;
+            offsetThere = glm::dot(p - flag->transform().position(), flag->transform().right());
+        }
+    }
+    EXPECT_NEAR(offsetThere, 0, 0.1f);
+}
+
 TEST_F(SmallTrack, CoinChainShowsOnlyItsFirstCoin) {
     const content::BuiltTrack built = build();
     ASSERT_EQ(built.coinChains.size(), 1u);

@@ -5,11 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "content/content.hpp"
+#include "content/riders/riders.hpp"
 #include "content/tracks/track_builder.hpp"
 #include "content/tracks/track_geometry.hpp"
 #include "content/tracks/track_levels.hpp"
@@ -262,6 +268,26 @@ TEST(LevelTable, TimeAttackLimitsAreReachableButNotFree) {
     }
 }
 
+TEST(LevelTable, APaceOutsideItsRangeIsRefused) {
+    const auto dir = content::tracksDirectory();
+    std::ifstream in(dir / "levels.json");
+    nlohmann::json j = nlohmann::json::parse(in);
+    for (const auto& [value, ok] : {std::pair{0.5, true}, {0.2, false}, {2.5, false}}) {
+        j["racing"][3]["rivalPower"] = value;
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("berm_levels_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(file) << j.dump();
+        const content::LevelTableLoad load = content::loadLevelTable(file, dir);
+        std::filesystem::remove(file);
+        EXPECT_EQ(load.ok(), ok) << value;
+        if (ok)
+            EXPECT_FLOAT_EQ(load.table->racing[3].rivalPower, 0.5f);
+        else
+            EXPECT_EQ(load.error.field + ": " + load.error.reason,
+                      "racing[3].rivalPower: must be between 0.3 and 2");
+    }
+}
+
 TEST(LevelTable, EveryLevelBuildsItsTrack) {
     const content::LevelTableLoad levels = content::loadBuiltInLevels();
     ASSERT_TRUE(levels.ok()) << levels.error.message();
@@ -443,6 +469,31 @@ TEST_P(RaceSceneTimeGates, StandOnlyInTimeAttackAndAddTheirBonus) {
         body->setVelocity(gate.forward() * 8.0f);
     run.seconds(1);
     EXPECT_FLOAT_EQ(VKT_TimeManager::maxTime, before + VKT_TimeAdder::kBonusSeconds);
+}
+
+// The computer riders ride each level with its share of their own legs power.
+TEST(RaceSceneRivals, RideWithTheLevelsShareOfTheirPower) {
+    const content::LevelTableLoad levels = content::loadBuiltInLevels();
+    ASSERT_TRUE(levels.ok()) << levels.error.message();
+    for (const int level : {0, 1}) {
+        berm::Runtime rt;
+        berm::HeadlessRunner run(rt);
+        auto sdk = content::prepareGame(rt, content::unattendedOptions());
+        VKT_PlayerPositionManager::currentLevel = level;
+        rt.prefs().SetInt(PrefKeys::GameMode, 0);
+        rt.prefs().SetInt(PrefKeys::StuntMode, 0);
+        ASSERT_TRUE(rt.loadSceneNow(content::scenes::kRace));
+        run.frames(2);
+        const float share = levels.table->racing[static_cast<std::size_t>(level)].rivalPower;
+        const auto& specs = content::opponents();
+        for (std::size_t k = 0; k < specs.size(); ++k) {
+            const auto riders = rt.findGameObjectsWithTag("Opponent_" + std::to_string(k + 1));
+            ASSERT_EQ(riders.size(), 1u) << "level " << level << " rider " << k;
+            const auto* bike = riders.front()->getComponent<berm::BikePhysics>();
+            ASSERT_NE(bike, nullptr);
+            EXPECT_FLOAT_EQ(bike->AILegsPower, specs[k].legsPower * share) << specs[k].name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -204,6 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Table, WrongWay,
                                            WrongWayCase{115, false}, WrongWayCase{130, true},
                                            WrongWayCase{180, true}, WrongWayCase{-150, true}));
 
+// A bicycle in the air, mid-flip, is not riding the road backwards: the sign
+// waits for it to land, then reads the heading alone (a wheelie is no wrong way).
+TEST(WrongWaySign, WaitsForABikeInTheAirAndReadsTheHeadingOnTheGround) {
+    RaceScene s(1);
+    auto& bike = s.riders[0].bike->addComponent<berm::BikePhysics>();
+    bike.setEnabled(false); // its wheels say here whether it stands on the ground
+    s.start();
+    rideTo(s, {60});
+    auto pose = [&](float yaw, float pitch, bool grounded) {
+        bike.frontWheel.grounded = bike.rearWheel.grounded = grounded;
+        s.riders[0].bike->transform().setEulerAngles({pitch, yaw, 0});
+        s.run.frames(1);
+        return s.board->wrongway->activeSelf();
+    };
+    EXPECT_FALSE(pose(0, -170, false)) << "upside down in a flip";
+    EXPECT_FALSE(pose(0, -60, true)) << "a wheelie";
+    EXPECT_TRUE(pose(180, 0, true)) << "riding back along the road";
+    EXPECT_TRUE(pose(0, -170, false)) << "in the air the sign stays as it was";
+    EXPECT_FALSE(pose(10, 0, true)) << "landed the right way";
+}
+
 TEST(StandingsDisplay, MinimapArrowsFollowEveryBikeFromAbove) {
     RaceScene s(2);
     s.start();

@@ -356,21 +356,10 @@ void Autopilot::setFullPedal(berm::Runtime& rt, bool on) {
         rt.input().keyUp("2");
 }
 
-void Autopilot::setStraighten(berm::Runtime& rt, bool on) {
-    if (on == straighten_)
-        return;
-    straighten_ = on;
-    if (on)
-        rt.input().keyDown("r");
-    else
-        rt.input().keyUp("r");
-}
-
 void Autopilot::release(berm::Runtime& rt) {
     rt.input().setAxis("Vertical", 0);
     rt.input().setAxis("Horizontal", 0);
     setFullPedal(rt, false);
-    setStraighten(rt, false);
     if (reverseKey_)
         rt.input().keyUp("c");
     reverseKey_ = false;
@@ -379,7 +368,6 @@ void Autopilot::release(berm::Runtime& rt) {
 
 void Autopilot::drive(berm::Runtime& rt, berm::GameObject& bike, bool started) {
     berm::Input& input = rt.input();
-    setStraighten(rt, false);
     if (!ready()) {
         release(rt);
         return;
@@ -435,9 +423,8 @@ void Autopilot::drive(berm::Runtime& rt, berm::GameObject& bike, bool started) {
     setFullPedal(rt, pedal >= 1);
 
     // Rescues, as a player would. Down on the ground below the road: the reset
-    // button. At rest after the start: straighten up and back away (from the
-    // wall or prop the bike ran into), again if that did not free it, and then
-    // the reset button.
+    // button. At rest after the start: back away (from the wall or prop the
+    // bike ran into), again if that did not free it, and then the reset button.
     if (cooldown_ > 0)
         --cooldown_;
     const float gone = wrap(here.s - rescueS_);
@@ -456,8 +443,6 @@ void Autopilot::drive(berm::Runtime& rt, berm::GameObject& bike, bool started) {
     setReverse(rt, physics, backingFrames_ > 0);
     slowFrames_ = started && speed < 1 && backingFrames_ == 0 ? slowFrames_ + 1 : 0;
     if (slowFrames_ > 3 * kFps / 2 && rescues_ < 3) {
-        if (rescues_ == 0)
-            setStraighten(rt, true);
         backingFrames_ = 5 * kFps / 2;
         slowFrames_ = 0;
         if (rescues_++ == 0)

@@ -1,7 +1,7 @@
 #pragma once
 // The simulator's autopilot: rides the player's bike round the track through
 // the keyboard mapping a player uses (the "Vertical" and "Horizontal" axes,
-// the full-pedal key "2", the straighten key "r") and the reset button.
+// the full-pedal key "2", the reverse key "c") and the reset button.
 //
 // It follows the road's centre line (the computer riders' middle line, which
 // runs along the road every few metres) by pure pursuit of a point a little
@@ -76,7 +76,6 @@ private:
     void learnTurnGain(const berm::Transform& t, float speed, bool steady, float dt);
     void pressReset(berm::Runtime& rt);
     void setFullPedal(berm::Runtime& rt, bool on);
-    void setStraighten(berm::Runtime& rt, bool on);
     void setReverse(berm::Runtime& rt, const berm::BikePhysics* physics, bool on);
 
     std::vector<Point> path_;
@@ -87,7 +86,7 @@ private:
     bool tracking_ = false;
     std::size_t segment_ = 0;
     berm::Vec3 lastPosition_{0};
-    bool fullPedal_ = false, straighten_ = false, reverseKey_ = false;
+    bool fullPedal_ = false, reverseKey_ = false;
     long slowFrames_ = 0;    // frames in a row nearly at rest
     long offRoadFrames_ = 0; // frames in a row off the road
     long backingFrames_ = 0; // frames left of backing away

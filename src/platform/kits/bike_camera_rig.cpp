@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/physics_world.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace berm {
@@ -38,6 +39,16 @@ Vec3 BikeCameraRig::lookPoint() const {
     return t->position() + groundHeading(*t) * lookAhead + kUp * lookHeight;
 }
 
+Vec3 BikeCameraRig::keepClear(const Vec3& wanted) const {
+    const Transform* t = cameraTarget.get();
+    if (!t || !(clearance > 0))
+        return wanted;
+    // From the rider, not the ground: a kerb under the bike is no obstacle.
+    const Vec3 pivot = t->position() + kUp * std::max(lookHeight, 0.0f);
+    const auto hit = SphereCast(runtime(), pivot, wanted, clearance, true);
+    return hit ? hit->centre : wanted;
+}
+
 void BikeCameraRig::snap() {
     snapNext_ = true;
 }
@@ -53,14 +64,15 @@ void BikeCameraRig::LateUpdate() {
         return;
     float dt = runtime().time().deltaTime();
     if (snapNext_) {
-        ct.setPosition(want);
+        ct.setPosition(keepClear(want));
         if (distance > 0 || height > 0)
             ct.lookAt(look);
         snapNext_ = false;
         return;
     }
     float follow = 1 - std::exp(-std::max(followRate, 0.0f) * dt);
-    ct.setPosition(lerp(ct.position(), want, follow));
+    // It eases towards its place, but is never left inside something solid.
+    ct.setPosition(keepClear(lerp(ct.position(), want, follow)));
     Vec3 dir = look - ct.position();
     if (glm::length(dir) < 1e-3f)
         return;

@@ -1,6 +1,9 @@
 #pragma once
 // The bike camera rig: while enabled, it flies `steeringCamera` behind and
 // above `cameraTarget` (the chase view), looking a little ahead of the bike.
+// It keeps out of solid geometry: a ball of `clearance` swept from the bike
+// to where the camera would go stops it in front of a wall, a pillar or a
+// prop in the way (the world's static colliders, as of its last step).
 #include "platform/runtime/effects_camera.hpp"
 #include "platform/runtime/object.hpp"
 
@@ -22,6 +25,7 @@ public:
     float lookHeight = 0.8f;     // height of that point above the target
     float followRate = 6;        // per second: how fast it closes on its place
     float turnRate = 8;          // per second: how fast it turns to the look point
+    float clearance = 0.3f;      // metres kept between the camera and solid geometry
 
     // Puts the camera on its place at once (after a reset or a cut).
     void snap();
@@ -34,6 +38,9 @@ public:
     void listOperations(Operations& ops) override;
 
 private:
+    // `wanted` moved in towards the bike as far as solid geometry asks.
+    Vec3 keepClear(const Vec3& wanted) const;
+
     bool snapNext_ = true;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/kits/rider_input_hub.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/primitive_colliders.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -20,6 +21,31 @@ constexpr float kMsToKmh = 3.6f;
 constexpr int kHubSearchInterval = 25;
 // Cosine of the steepest ground, measured from the frame's up, that carries a wheel.
 constexpr float kMinSupportCosine = 0.5f;
+// A contact whose normal is closer to the ground than this (cosine from the
+// ground's normal) is a wall.
+constexpr float kWallSteepness = 0.5f;
+// A computer rider looks this far ahead (metres, from this far in front of its
+// frame, a ball of this radius at this height) for a slower bike to pass; it
+// moves aside at up to this speed (m/s) to the side with this much room, or,
+// boxed in, brakes to stop this far short of it (the ball's front to its back).
+constexpr float kGiveWayLook = 10;
+constexpr float kGiveWayStart = 1.3f;
+constexpr float kGiveWayRadius = 0.45f;
+constexpr float kGiveWayHeight = 1.0f;
+constexpr float kGiveWayRoom = 1.6f;
+constexpr float kGiveWaySideSpeed = 1.8f;
+constexpr float kGiveWayHoldGap = 0.5f;
+constexpr float kGiveWayClosing = 0.3f;  // m/s faster than the other: catching it
+constexpr float kGiveWayMinSpeed = 1.0f; // m/s: slower, the rider just pushes through
+// m/s: slower than this without pedalling, the rider holds the bike still.
+constexpr float kFootDownSpeed = 0.5f;
+// Seconds without a restart request that end a press of it.
+constexpr double kRestartGap = 0.25;
+// Per second: how fast a bike against a wall turns to run along it.
+constexpr float kWallTurnRate = 6;
+// Below this share of its heading along the wall the bike met it head on and
+// is not turned either way.
+constexpr float kHeadOnAlong = 0.05f;
 
 bool finite(float v) {
     return std::isfinite(v);
@@ -233,6 +259,7 @@ void BikePhysics::bottomOut(Rigidbody& rb, const Vec3& up, const Vec3& mount, fl
 }
 
 void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
+    yawAsked_ = 0;
     if (!grounded())
         return;
     Vec3 n = normalized(frontWheel.contactNormal * float(frontWheel.grounded) +
@@ -241,6 +268,18 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
         n = kUp;
     Quat q = rb.rotation();
     Vec3 heading = flatten(q * kForward, n, flatten(q * kForward, kUp, kForward));
+    // Against a wall the bike is ridden along it: the tyres and the pedals work
+    // along the wall rather than into it, and the bike turns to follow it.
+    float wallTurn = 0;
+    if (const Vec3 wall = wallNormal(rb, n); glm::length(wall) > 0.5f) {
+        const float into = glm::dot(heading, wall);
+        const Vec3 along = heading - wall * into;
+        if (into < 0 && glm::length(along) > kHeadOnAlong) {
+            const Vec3 slide = glm::normalize(along);
+            wallTurn = std::asin(std::clamp(glm::dot(glm::cross(heading, slide), n), -1.0f, 1.0f));
+            heading = slide;
+        }
+    }
     Vec3 side = glm::cross(n, heading);
     Vec3 v = rb.velocity();
     float vf = glm::dot(v, heading);
@@ -248,8 +287,11 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
     float share = (float(frontWheel.grounded) + float(rearWheel.grounded)) * 0.5f;
     float gripDv = tuning.grip * kGravity * dt * share;
 
+    // A computer rider catching a slower bike moves aside to pass it.
+    const GiveWay way = AI && !crashed ? giveWay(rb, heading, side, vf) : GiveWay{};
+
     float dv = 0;
-    if (!crashed) {
+    if (!crashed && way.holdBack <= 0) {
         float power = activePower();
         if (c.pedal > 0)
             dv += power * c.pedal / std::max(std::abs(vf), tuning.minPowerSpeed) / m * dt;
@@ -259,17 +301,24 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
         }
     }
     // Rolling resistance and brake act against the motion and never turn it round.
+    // A rider at a standstill without pedalling has a foot down: the bike does
+    // not roll away down a slope (off a grid on a hill, say).
+    float braking = c.braking;
+    if (!crashed && c.pedal <= 0 && c.reverse <= 0 && std::abs(vf) < kFootDownSpeed)
+        braking = 1;
+    braking = std::max(braking, way.holdBack);
     float resist = tuning.rollingResistance * kGravity * dt;
-    if (c.braking > 0)
-        resist += std::min(tuning.brakeDeceleration, tuning.grip * kGravity) * c.braking * dt *
+    if (braking > 0)
+        resist += std::min(tuning.brakeDeceleration, tuning.grip * kGravity) * braking * dt *
                   (rearWheel.grounded ? 1.0f : 0.0f);
     float rolling = vf + dv;
     dv -= std::clamp(rolling, -resist, resist);
     rb.AddForce(heading * dv, ForceMode::VelocityChange);
 
-    // Tyres hold the bike on its line: the sideways slide is taken out up to the grip.
+    // Tyres hold the bike on its line: the sideways slide is taken out up to the
+    // grip (or brought to the speed a rider moving aside asks for).
     float vs = glm::dot(v, side);
-    rb.AddForce(side * std::clamp(-vs, -gripDv, gripDv), ForceMode::VelocityChange);
+    rb.AddForce(side * std::clamp(way.sideSpeed - vs, -gripDv, gripDv), ForceMode::VelocityChange);
 
     // The turn rate follows the bars, as far as the grip allows.
     float yawTarget = 0;
@@ -278,6 +327,9 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
         float maxYaw = 0.9f * tuning.grip * kGravity / std::max(std::abs(vf), 1.0f);
         yawTarget = std::clamp(yawTarget, -maxYaw, maxYaw);
     }
+    if (wallTurn != 0)
+        yawTarget = wallTurn * kWallTurnRate;
+    yawAsked_ = yawTarget;
     float yawNow = glm::dot(rb.angularVelocity(), n);
     float yawNext = yawNow + (yawTarget - yawNow) * std::min(1.0f, tuning.yawResponse * dt) * share;
     // The body's angular drag takes its share of the turn rate after this step:
@@ -287,6 +339,54 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
     rb.AddTorque(n * yawDv, ForceMode::VelocityChange);
 }
 
+BikePhysics::GiveWay BikePhysics::giveWay(const Rigidbody& rb, const Vec3& heading,
+                                          const Vec3& side, float vf) const {
+    GiveWay out;
+    PhysicsWorld* world = PhysicsWorld::of(runtime());
+    if (!world || vf < kGiveWayMinSpeed)
+        return out;
+    // A ball swept ahead from just in front of the frame, at the rider's height.
+    const Vec3 from = rb.position() + kUp * kGiveWayHeight + heading * kGiveWayStart;
+    const auto hit = world->castSphere(from, from + heading * kGiveWayLook, kGiveWayRadius, false);
+    const Rigidbody* other = hit && hit->collider ? hit->collider->attachedRigidbody() : nullptr;
+    if (!other || other == &rb || !other->gameObject().getComponent<BikePhysics>())
+        return out;
+    const float closing = vf - glm::dot(other->velocity(), heading);
+    if (closing < kGiveWayClosing)
+        return out;
+    // Pass on the side the other bike is not on, if there is room there.
+    const float across = glm::dot(other->position() - rb.position(), side);
+    auto roomOn = [&](float dir) {
+        const Vec3 at = rb.position() + kUp * kGiveWayHeight;
+        return !world->castSphere(at, at + side * (dir * kGiveWayRoom), kGiveWayRadius, true);
+    };
+    float dir = across > 0 ? -1.0f : 1.0f;
+    if (!roomOn(dir))
+        dir = -dir;
+    if (!roomOn(dir)) {
+        // Boxed in: brake to its speed short of it rather than push it along.
+        const float room = std::max(hit->fraction * kGiveWayLook - kGiveWayHoldGap, 0.1f);
+        const float need = closing * closing / (2 * room);
+        out.holdBack = std::clamp(need / std::max(tuning.brakeDeceleration, 0.1f), 0.05f, 1.0f);
+        return out;
+    }
+    out.sideSpeed = dir * std::min(kGiveWaySideSpeed, closing + 0.5f);
+    return out;
+}
+
+Vec3 BikePhysics::wallNormal(const Rigidbody& rb, const Vec3& groundNormal) const {
+    // The frame's contacts with steep static surfaces (walls, the sides of
+    // props), flattened onto the ground: their mean, pointing off the wall.
+    Vec3 sum(0);
+    for (const SurfaceContact& c : rb.surfaceContacts()) {
+        if (std::abs(glm::dot(c.normal, groundNormal)) > kWallSteepness)
+            continue;
+        sum += flatten(c.normal, groundNormal, Vec3(0));
+    }
+    const float len = glm::length(sum);
+    return len > 1e-3f && finite(len) ? sum / len : Vec3(0);
+}
+
 void BikePhysics::keepUpright(Rigidbody& rb, const Controls& c, float dt) {
     Quat q = rb.rotation();
     Vec3 heading = flatten(q * kForward, kUp, kForward);
@@ -294,11 +394,12 @@ void BikePhysics::keepUpright(Rigidbody& rb, const Controls& c, float dt) {
     Vec3 up = q * kUp;
     float lean = std::atan2(glm::dot(up, side), glm::dot(up, kUp));
     // Lean into the turn as far as the turn rate asks, plus the rider's sideways shift.
+    // The turn counted is the one the bars (or a wall) ask for: a spin from a
+    // knock does not throw the rider over.
     float target = 0;
     if (grounded()) {
-        float yaw = glm::dot(rb.angularVelocity(), kUp);
         float vf = glm::dot(rb.velocity(), heading);
-        target = std::atan(vf * yaw / kGravity);
+        target = std::atan(vf * yawAsked_ / kGravity);
     }
     target += c.shiftSide * tuning.massShiftLean * kDeg2Rad;
     float maxLean = tuning.maxLean * kDeg2Rad;
@@ -338,10 +439,18 @@ void BikePhysics::FixedUpdate() {
     float dt = runtime().time().fixedDeltaTime();
 
     if (RiderInputHub* h = hub()) {
+        // A request held from frame to frame is one press; a gap starts another.
+        const double now = runtime().time().time();
+        const bool pressed = h->restartBike && now - lastRestartAsk_ > kRestartGap;
+        if (h->restartBike)
+            lastRestartAsk_ = now;
         if (h->fullRestartBike) {
             restartAtStart();
         } else if (h->restartBike) {
-            restartInPlace();
+            if (pressed)
+                restartTaken_ = restartLink && restartLink();
+            if (!restartTaken_)
+                restartInPlace();
         }
         h->restartBike = false;
         h->fullRestartBike = false;

@@ -86,6 +86,11 @@ public:
     Ref<Behaviour> myPedalControls;
     // Reads whether a stunt is in progress; checked every physics step.
     std::function<bool()> stuntLink;
+    // Carries out a press of the hub's restart request (`restartBike`, the R
+    // key) the game's own way, such as back to the last safe point; false
+    // leaves it to the bike, which stands itself upright where it is. Called
+    // once per press, however long the request is held.
+    std::function<bool()> restartLink;
     // The centre-of-mass marker the pedalling sways; its local offset adds to the
     // bike's own centre of mass (optional).
     Ref<Transform> CoM;
@@ -158,6 +163,12 @@ private:
     void bottomOut(Rigidbody& rb, const Vec3& up, const Vec3& mount, float force, float dt);
     void drive(Rigidbody& rb, const Controls& c, float dt);
     void keepUpright(Rigidbody& rb, const Controls& c, float dt);
+    Vec3 wallNormal(const Rigidbody& rb, const Vec3& groundNormal) const;
+    struct GiveWay {
+        float sideSpeed = 0; // m/s to move across, along `side`
+        float holdBack = 0;  // braking, 0 to 1, to stay behind a bike it cannot pass
+    };
+    GiveWay giveWay(const Rigidbody& rb, const Vec3& heading, const Vec3& side, float vf) const;
     void tipOver(Rigidbody& rb);
     void placeCentreOfMass(Rigidbody& rb, const Controls& c);
     void standUpright(const Vec3& position, const Vec3& heading);
@@ -168,6 +179,9 @@ private:
     Vec3 startPosition_{0};
     Quat startRotation_{1, 0, 0, 0};
     float steer_ = 0;
+    float yawAsked_ = 0;           // radians per second the last step's drive turned towards
+    double lastRestartAsk_ = -1e9; // game time of the last restart request seen
+    bool restartTaken_ = false;    // the current press was carried out by restartLink
     bool hasStart_ = false;
 };
 

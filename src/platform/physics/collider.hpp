@@ -44,6 +44,11 @@ public:
 
     // A trigger volume reports overlaps and stops nothing.
     bool isTrigger = false;
+    // Friction of a static collider's surface, 0 to 1, read when it enters the
+    // world; against a body the two surfaces' values multiply, and the default
+    // against the default gives 0.6. (A body's colliders share its own.)
+    static constexpr float kDefaultFriction = 0.7745967f;
+    float friction = kDefaultFriction;
 
     // The nearest rigid body on this object or its parents, or null for a static collider.
     Rigidbody* attachedRigidbody() const;

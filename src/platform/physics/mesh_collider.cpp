@@ -1,6 +1,8 @@
 #include "platform/physics/mesh_collider.hpp"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
@@ -70,7 +72,13 @@ std::unique_ptr<ShapeHolder> MeshCollider::buildShape(const Vec3& scale, bool fo
         holder->shape = std::make_unique<btEmptyShape>();
         return holder;
     }
-    holder->shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+    // The edges two triangles share: contacts on them get the faces' normals
+    // (the world's contact callback adjusts them).
+    holder->edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(shape.get(), holder->edges.get());
+    shape->setTriangleInfoMap(holder->edges.get());
+    holder->shape = std::move(shape);
     holder->mesh = std::move(mesh);
     return holder;
 }

@@ -1,5 +1,7 @@
 #include "platform/physics/physics_scene.hpp"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include "platform/physics/rigidbody.hpp"
 
 namespace berm {
@@ -13,8 +15,26 @@ void GameDynamicsWorld::integrateTransforms(btScalar timeStep) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
+namespace {
+
+// Called by Bullet for contacts with objects flagged for it (the static
+// triangle meshes): a contact on an edge shared by two triangles takes the
+// normal of the faces, so a body sliding along a wall or a road is not
+// stopped by the seams between its triangles.
+bool smoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int partA, int indexA,
+                     const btCollisionObjectWrapper* b, int partB, int indexB) {
+    if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, a, b, partA, indexA);
+    else if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, b, a, partB, indexB);
+    return false;
+}
+
+} // namespace
+
 PhysicsScene::PhysicsScene()
     : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    gContactAddedCallback = smoothMeshEdges;
     // Static objects move only when game code moves them; the world refreshes
     // their bounds then.
     world.setForceUpdateAllAabbs(false);

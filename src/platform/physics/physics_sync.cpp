@@ -1,6 +1,7 @@
 // Keeping Bullet in step with the scene: which bodies and colliders are live,
 // their shapes, and the poses on either side of a step.
 #include <algorithm>
+#include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
@@ -15,6 +16,8 @@
 #include "platform/physics/wheel_collider.hpp"
 
 namespace berm {
+
+static_assert(Collider::kDefaultFriction == static_cast<float>(kSurfaceFriction));
 
 namespace {
 
@@ -157,11 +160,15 @@ void PhysicsWorld::syncColliders() {
         } else {
             object = std::make_unique<btCollisionObject>();
             object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            object->setFriction(kSurfaceFriction);
+            object->setFriction(std::isfinite(c.friction) ? std::clamp(c.friction, 0.0f, 1.0f)
+                                                          : kSurfaceFriction);
             group = kGroupStatic;
             mask = kMaskFixed;
         }
         object->setCollisionShape(L.shape->shape.get());
+        if (L.shape->edges && want != Mode::Trigger)
+            object->setCollisionFlags(object->getCollisionFlags() |
+                                      btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         object->setUserIndex(kOwnerCollider);
         object->setUserPointer(&c);
         standalonePose(c, L.position, L.rotation);

@@ -117,6 +117,7 @@ void PhysicsWorld::step(float dt) {
     scene_->world.updateAabbs();
     std::vector<Pair> overlaps = overlapPairs();
     std::vector<ContactEvent> contacts = contactEvents();
+    recordSurfaceContacts();
     reportTriggers(std::move(overlaps));
     reportContacts(std::move(contacts));
 }

@@ -76,6 +76,17 @@ public:
     // (another bike, say) are passed through; they meet a body's own colliders instead.
     std::optional<RayContact> castGroundRay(const Vec3& from, const Vec3& to,
                                             const Rigidbody* ignore) const;
+    struct SweepContact {
+        float fraction = 0; // of the way from the start to the end
+        Vec3 centre{0};     // the ball's centre where it meets the solid
+        Vec3 point{0};      // where it touches it
+        Vec3 normal{0};     // out of the solid
+        Collider* collider = nullptr;
+    };
+    // A ball of `radius` swept from `from` to `to`: where it first meets a
+    // non-trigger collider, or only a static or kinematic one with `staticOnly`.
+    std::optional<SweepContact> castSphere(const Vec3& from, const Vec3& to, float radius,
+                                           bool staticOnly) const;
     // The collider behind a collision object (and child shape index of a body).
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
 
@@ -110,6 +121,7 @@ private:
     void poseStandalone(bool triggers);
     std::vector<Pair> overlapPairs();
     std::vector<ContactEvent> contactEvents();
+    void recordSurfaceContacts();
     void reportTriggers(std::vector<Pair> now);
     void reportContacts(std::vector<ContactEvent> now);
     void sendTrigger(bool enter, Collider& receiver, Collider& other);
@@ -126,6 +138,12 @@ private:
     std::vector<Pair> triggerPairs_; // sorted
     std::vector<Pair> contactPairs_; // sorted
 };
+
+// Sphere cast against the runtime's physics world as of its last step (cheap
+// enough for every frame); no hit when none is installed.
+std::optional<PhysicsWorld::SweepContact> SphereCast(Runtime& runtime, const Vec3& from,
+                                                     const Vec3& to, float radius,
+                                                     bool staticOnly = false);
 
 // Ray cast against the runtime's physics world; no hit when none is installed.
 std::optional<RaycastHit> Raycast(Runtime& runtime, const Vec3& origin, const Vec3& direction,

@@ -58,6 +58,12 @@ struct BodyChild {
     std::unique_ptr<ShapeHolder> shape;
 };
 
+// Where a body touched a static or kinematic surface in the last step.
+struct SurfaceContact {
+    Vec3 point{0};  // on the body
+    Vec3 normal{0}; // out of the surface, towards the body
+};
+
 // A rigid body's place in the physics world, kept by the world.
 struct BodyLink {
     BodyLink();
@@ -81,6 +87,7 @@ struct BodyLink {
     bool swept = false; // a kinematic body was moved by MovePosition/MoveRotation this step
     Vec3 stepStartVelocity{0};
     int groundedWheels = 0;
+    std::vector<SurfaceContact> surfaceContacts; // the last step's
 };
 
 class Rigidbody : public Behaviour {
@@ -117,6 +124,11 @@ public:
     Vec3 angularVelocity() const; // radians per second, world axes
     void setAngularVelocity(const Vec3& w);
     float speed() const { return magnitude(velocity()); }
+    // The static and kinematic surfaces (ground, walls) the body touched in the
+    // last physics step: its resting and sliding contacts, at most kMaxSurfaceContacts.
+    static constexpr std::size_t kMaxSurfaceContacts = 16;
+    const std::vector<SurfaceContact>& surfaceContacts() const { return link_.surfaceContacts; }
+
     // Velocity of the body at a world point.
     Vec3 GetPointVelocity(const Vec3& worldPoint) const;
     // How much an impulse of one newton second along the unit `direction` at a

@@ -1,5 +1,6 @@
 #include "platform/physics/shape.hpp"
 
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace berm {

@@ -10,6 +10,7 @@
 
 class btCollisionShape;
 class btTriangleMesh;
+struct btTriangleInfoMap;
 
 namespace berm {
 
@@ -30,6 +31,9 @@ struct ShapeHolder {
     ShapeHolder& operator=(const ShapeHolder&) = delete;
 
     std::unique_ptr<btTriangleMesh> mesh; // triangle data a mesh shape points into
+    // A mesh shape's shared edges, so that a body sliding over the seam between
+    // two triangles of one face is not caught on it.
+    std::unique_ptr<btTriangleInfoMap> edges;
     std::unique_ptr<btCollisionShape> shape;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kits/bike_camera_rig.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/runtime/headless.hpp"
 #include "platform/runtime/runtime.hpp"
 
@@ -70,6 +71,36 @@ TEST_F(BikeCameraRigTest, MissingCameraOrTargetDoesNothing) {
     rig_->steeringCamera.reset();
     run_.frames(2);
     SUCCEED();
+}
+
+// The chase camera stays out of solid geometry: with a pillar where it would
+// go, it waits in front of it, and takes its place again once the way is clear.
+TEST_F(BikeCameraRigTest, KeepsOutOfAPillarBehindTheBike) {
+    PhysicsWorld::install(rt_);
+    target_->setPosition(Vec3(0, 1, 0)); // facing +Z: the camera's place is behind, at -Z
+    GameObject& pillar = rt_.createObject("pillar");
+    pillar.transform().setPosition(Vec3(0, 2, -rig_->distance));
+    pillar.addComponent<BoxCollider>().size = Vec3(1, 6, 1);
+    // A trigger in the way is not solid geometry.
+    GameObject& zone = rt_.createObject("zone");
+    zone.transform().setPosition(Vec3(0, 2, -1.5f));
+    auto& trigger = zone.addComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = Vec3(3);
+    run_.frames(2);
+    const Vec3 p = cam_->transform().position();
+    const float pillarFace = -rig_->distance + 0.5f;
+    EXPECT_GT(p.z, pillarFace + rig_->clearance - 0.02f) << "in front of the pillar";
+    EXPECT_LT(p.z, 0) << "still behind the bike";
+    EXPECT_GT(cam_->transform().forward().z, 0.5f) << "looking at the bike";
+    for (int i = 0; i < 30; ++i) {
+        run_.frames(1);
+        EXPECT_GT(cam_->transform().position().z, pillarFace + rig_->clearance - 0.02f)
+            << "never inside it while easing back";
+    }
+    pillar.setActive(false);
+    run_.frames(120);
+    EXPECT_NEAR(distance(cam_->transform().position(), rig_->desiredPosition()), 0, 0.01f);
 }
 
 } // namespace

@@ -33,8 +33,9 @@ class BikeBump : public BikeScene, public ::testing::WithParamInterface<RamCase>
 
 TEST_P(BikeBump, RammedFromBehindAtEightMetresASecond) {
     const RamCase& c = GetParam();
+    // The rammer is ridden by a player: a computer rider would move aside.
     Bike rammed = addBike(Vec3(0, 0, 10));
-    Bike rammer = addBike(Vec3(c.offset, 0, 4), 0, true);
+    Bike rammer = addBike(Vec3(c.offset, 0, 4));
     if (c.fallenAt != 0) {
         rammed.physics->crashed = true;
         rammed.body->setRotation(Euler(0, 0, c.fallenAt));
@@ -57,6 +58,32 @@ INSTANTIATE_TEST_SUITE_P(Rams, BikeBump,
                                            RamCase{"fallen", -0.25f, 60},
                                            RamCase{"fallenWide", -0.75f, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A computer rider catching a slower bike moves aside and passes it rather
+// than pushing it along; boxed in between walls, it stays behind it.
+TEST_F(BikeScene, AComputerRiderPassesAStandingBikeWithoutPushingIt) {
+    Bike standing = addBike(Vec3(0, 0, 20));
+    Bike rider = addBike(Vec3(0.2f, 0, 0), 0, true);
+    rider.hub->Vertical = 1;
+    seconds(8);
+    EXPECT_LT(glm::length(standing.position() - Vec3(0, 0, 20)), 0.2f) << "not pushed";
+    EXPECT_GT(rider.position().z, 40) << "went past it";
+    EXPECT_GT(rider.uprightness(), 0.99f);
+}
+
+TEST_F(BikeScene, BoxedInAComputerRiderStaysBehindASlowerBike) {
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject& wall = runtime().createObject("wall");
+        wall.transform().setPosition(Vec3(side * 1.0f, 1, 50));
+        wall.addComponent<BoxCollider>().size = Vec3(0.4f, 2, 100);
+    }
+    Bike standing = addBike(Vec3(0, 0, 20));
+    Bike rider = addBike(Vec3(0, 0, 5), 0, true);
+    rider.hub->Vertical = 1;
+    seconds(6);
+    EXPECT_LT(glm::length(standing.position() - Vec3(0, 0, 20)), 0.3f) << "not pushed";
+    EXPECT_LT(rider.position().z, 19) << "held back behind it";
+}
 
 TEST_F(BikeScene, WheelsStandOnTheGroundUnderAnotherBike) {
     // One bike lowered onto another's frame: its wheels find no support there, so

@@ -244,6 +244,36 @@ TEST_F(BikeRestart, RestartStandsItUprightWhereItIs) {
     EXPECT_LT(b.body->speed(), 0.05f);
 }
 
+TEST_F(BikeRestart, TheGameCarriesOutEachPressOfTheRestartOnce) {
+    Bike b = addBike();
+    int calls = 0;
+    bool take = true;
+    b.physics->restartLink = [&] {
+        ++calls;
+        return take;
+    };
+    // Held (the request raised every frame, as by a key), then let go.
+    auto hold = [&](double seconds) {
+        b.body->setVelocity(b.heading() * 3.0f);
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            b.hub->restartBike = true;
+            frames(1);
+        }
+    };
+    hold(0.5);
+    EXPECT_EQ(calls, 1) << "half a second held is one press";
+    EXPECT_GT(b.body->speed(), 2.0f) << "taken by the game: the bike was not stopped";
+    frames(30);
+    hold(0.1);
+    EXPECT_EQ(calls, 2) << "a new press";
+    // Declined: the bike stands itself up where it is, at rest.
+    take = false;
+    frames(30);
+    hold(0.2);
+    EXPECT_EQ(calls, 3);
+    EXPECT_LT(std::abs(b.physics->forwardSpeed()), 0.05f);
+}
+
 TEST_F(BikeRestart, FullRestartPutsItBackOnTheStartPose) {
     Bike b = addBike(Vec3(3, 0, -2), 90);
     frames(1);

@@ -127,3 +127,39 @@ TEST(RaycastWithoutWorld, FindsNothing) {
     Runtime runtime;
     EXPECT_FALSE(Raycast(runtime, {0, 0, 0}, {0, 0, 1}));
 }
+
+TEST_F(RaycastTest, SphereCastStopsTheBallOnTheFirstSolidAndSkipsTriggers) {
+    step();
+    auto hit = world.castSphere({0, 0, 0}, {0, 0, 20}, 0.5f, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->gameObject(), &wall);
+    EXPECT_NEAR(hit->centre.z, 9.0f, 0.05f) << "the ball touches the wall's face at 9.5";
+    EXPECT_NEAR(hit->fraction, 0.45f, 0.005f);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+    // Past the wall's edge a thin ray misses, a wide ball grazes it.
+    EXPECT_FALSE(world.castSphere({2.3f, 0, 0}, {2.3f, 0, 20}, 0.2f, false));
+    EXPECT_TRUE(world.castSphere({2.3f, 0, 0}, {2.3f, 0, 20}, 0.5f, false));
+    // The free function reads the same world.
+    auto again = SphereCast(runtime, {0, 0, 0}, {0, 0, 20}, 0.5f);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->collider, hit->collider);
+}
+
+TEST_F(RaycastTest, SphereCastOfStaticsPassesMovingBodiesAndRefusesBadInput) {
+    GameObject& bike = makeBox("Bike", {0, 0, 4}, {1, 1, 1});
+    bike.getComponent<Rigidbody>()->setUseGravity(false);
+    step();
+    auto any = world.castSphere({0, 0, 0}, {0, 0, 20}, 0.3f, false);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(&any->collider->gameObject(), &bike);
+    auto fixed = world.castSphere({0, 0, 0}, {0, 0, 20}, 0.3f, true);
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(&fixed->collider->gameObject(), &wall);
+    const float nan = std::nanf("");
+    EXPECT_FALSE(world.castSphere({nan, 0, 0}, {0, 0, 20}, 0.3f, true));
+    EXPECT_FALSE(world.castSphere({0, 0, 0}, {0, 0, 20}, 0, true));
+    EXPECT_FALSE(world.castSphere({0, 0, 0}, {0, 0, 20}, nan, true));
+    EXPECT_FALSE(world.castSphere({0, 0, 0}, {0, 0, 0}, 0.3f, true));
+    Runtime bare;
+    EXPECT_FALSE(SphereCast(bare, {0, 0, 0}, {0, 0, 20}, 0.3f));
+}
