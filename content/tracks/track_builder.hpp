@@ -137,5 +137,7 @@ std::optional<BuiltTrack> buildTrackFile(berm::Runtime& runtime, const std::file
 
 // The road mesh of a track (top, sides, underside and kerb walls), in world space.
 MeshData roadMesh(const Track& track);
+// The painted lines on the road, drawn over it but not part of its collision.
+MeshData roadMarkingsMesh(const Track& track);
 
 } // namespace content

@@ -30,7 +30,7 @@ void appendTinted(MeshData& m, const MeshData& unit, const Mat4& transform, cons
 } // namespace
 
 void tube(MeshData& m, const Vec3& a, const Vec3& b, float ra, float rb, int sides,
-          const Vec3& colour, Material material) {
+          const Vec3& colour, Material material, bool ends) {
     const Vec3 d = b - a;
     const float len = glm::length(d);
     if (!(len > 1e-6f))
@@ -56,7 +56,7 @@ void tube(MeshData& m, const Vec3& a, const Vec3& b, float ra, float rb, int sid
         m.indices.insert(m.indices.end(), {k, k + 2, k + 1, k + 1, k + 2, k + 3});
     }
     // The ends.
-    for (int end = 0; end < 2; ++end) {
+    for (int end = 0; end < (ends ? 2 : 0); ++end) {
         const Vec3 c = end ? b : a;
         const float r = end ? rb : ra;
         if (r <= 0)
@@ -71,6 +71,16 @@ void tube(MeshData& m, const Vec3& a, const Vec3& b, float ra, float rb, int sid
         for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(sides); ++i)
             m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
     }
+}
+
+void strip(MeshData& m, const Vec3& a, const Vec3& b, float width, const Vec3& side,
+           const Vec3& colour) {
+    const Vec3 d = b - a;
+    Vec3 across = side - d * (glm::dot(side, d) / std::max(1e-9f, glm::dot(d, d)));
+    if (glm::length(across) < 1e-6f)
+        return;
+    across = glm::normalize(across) * (width * 0.5f);
+    quad(m, a - across, b - across, b + across, a + across, colour);
 }
 
 void box(MeshData& m, const Mat4& transform, const Vec3& colour, Material material) {

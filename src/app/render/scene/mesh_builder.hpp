@@ -9,10 +9,13 @@ namespace app::shapes {
 using berm::Mat4;
 using berm::Vec3;
 
-// A tube from `a` to `b`, radius `ra` at a and `rb` at b, with `sides` faces
-// and closed ends.
+// A tube from `a` to `b`, radius `ra` at a and `rb` at b, with `sides` faces;
+// its ends closed when `ends` (leave them open where they are buried in a joint).
 void tube(MeshData& m, const Vec3& a, const Vec3& b, float ra, float rb, int sides,
-          const Vec3& colour, Material material = Material::Plain);
+          const Vec3& colour, Material material = Material::Plain, bool ends = true);
+// A flat strip `width` wide from `a` to `b`, facing across `side` (spokes, wires).
+void strip(MeshData& m, const Vec3& a, const Vec3& b, float width, const Vec3& side,
+           const Vec3& colour);
 // The unit cube (centred, side 1) under `transform`.
 void box(MeshData& m, const Mat4& transform, const Vec3& colour,
          Material material = Material::Plain);
