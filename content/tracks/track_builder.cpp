@@ -9,6 +9,7 @@
 #include "bike/backflipstunt.hpp"
 #include "bike/perform_stunt.hpp"
 #include "content/tracks/track_parts.hpp"
+#include "content/tracks/track_scenery.hpp"
 #include "opponents/netro.hpp"
 #include "opponents/waypointsnew.hpp"
 #include "platform/kits/rider_input_hub.hpp"
@@ -122,7 +123,7 @@ void roadQuad(MeshData& m, const TrackFrame& a, const TrackFrame& b, float sb, f
 // with the lane's markings, sides, underside and, with a barrier, a wall on
 // each edge.
 void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const TrackData& t,
-                const Palette& pal, float length) {
+                const Palette& pal, float length, bool underside = true, bool sides = true) {
     auto pa = [&](float x, float y) { return a.position + a.right * x + a.up * y; };
     auto pb = [&](float x, float y) { return b.position + b.right * x + b.up * y; };
     const float ha = a.width / 2, hb = b.width / 2;
@@ -146,9 +147,12 @@ void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const Tra
     // Underside, facing down, and the sides.
     m.setFinish(laneFinish(t.surface) == Finish::Asphalt ? Finish::Concrete : laneFinish(t.surface),
                 2);
-    m.addFace(pa(-ha, -th), pa(ha, -th), pb(hb, -th), pb(-hb, -th), pal.side);
-    m.addFace(pa(ha, 0), pb(hb, 0), pb(hb, -th), pa(ha, -th), pal.side);
-    m.addFace(pa(-ha, 0), pa(-ha, -th), pb(-hb, -th), pb(-hb, 0), pal.side);
+    if (underside)
+        m.addFace(pa(-ha, -th), pa(ha, -th), pb(hb, -th), pb(-hb, -th), pal.side);
+    if (sides) {
+        m.addFace(pa(ha, 0), pb(hb, 0), pb(hb, -th), pa(ha, -th), pal.side);
+        m.addFace(pa(-ha, 0), pa(-ha, -th), pb(-hb, -th), pb(-hb, 0), pal.side);
+    }
     if (t.barrier > 0) {
         const float h = t.barrier, w = kWallThickness;
         m.setFinish(Finish::Paint, 1.5f);
@@ -423,6 +427,38 @@ MeshData roadMesh(const Track& track) {
     return m;
 }
 
+MeshData roadDrawMesh(const Track& track, const RoadSupports& supports) {
+    MeshData m;
+    const auto& sections = track.line->sections();
+    const Palette pal = paletteOf(track.data.surface);
+    const std::size_t n = sections.size();
+    const float length = track.line->length();
+    const bool known = supports.bank.size() == n;
+    // The slab's underside and sides where nobody can see them: in the
+    // ground, or (the underside) between the banks.
+    auto buried = [&](const TrackFrame& f) {
+        return f.position.y - track.data.thickness <= supports.ground + 0.05f;
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t next = (k + 1) % n;
+        const TrackFrame& a = sections[k];
+        const TrackFrame& b = sections[next];
+        const TrackFrame& before = sections[(k + n - 1) % n];
+        if (!a.road)
+            continue;
+        const bool sunk = buried(a) && buried(b);
+        const bool banked = known && supports.bank[k] > 0 && supports.bank[next] > 0;
+        addSegment(m, a, b, track.data, pal, length, !sunk && !banked, !sunk);
+        if (!before.road)
+            addCap(m, a, track.data, pal, false);
+        if (!b.road)
+            addCap(m, b, track.data, pal, true);
+    }
+    m.append(roadMarkingsMesh(track));
+    m.append(roadSupportsMesh(track, supports));
+    return m;
+}
+
 MeshData roadMarkingsMesh(const Track& track) {
     MeshData m;
     const auto& sections = track.line->sections();
@@ -474,8 +510,8 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
     road.setTag("track");
     MeshData mesh = roadMesh(track);
     road.addComponent<berm::MeshCollider>().setMesh(mesh.vertices, mesh.indices);
-    mesh.append(roadMarkingsMesh(track));
-    parts::addMesh(road, std::move(mesh));
+    const RoadSupports supports(track);
+    parts::addMesh(road, roadDrawMesh(track, supports));
     out.road = road.ref();
 
     buildGround(runtime, track, root.transform(), out);
@@ -486,6 +522,10 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
         buildStart(runtime, *track.line, g, root.transform(), out);
     parts::buildFurniture(runtime, track, options, root.transform(), out);
     parts::buildRaceSafePoints(runtime, track, options, root.transform(), out);
+    berm::GameObject& scenery = runtime.createObject("Scenery", &root.transform());
+    auto& pieces = scenery.addComponent<TrackScenery>();
+    pieces.items = layScenery(track, supports);
+    pieces.ground = groundUnder(track);
     return out;
 }
 

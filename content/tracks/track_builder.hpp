@@ -30,6 +30,8 @@
 //   "Coins k" / "Coin k.j" coin chains: coin + trigger sphere, tag "coin"; only the first active
 //   "Prop k"               TrackMesh (+ BoxCollider when solid), tag "prop"
 //   "StuntFinish k"        bare trigger, tag "finish": see attachStuntFinish
+//   "Scenery"              TrackScenery: trees, fences, tyre walls, banners, grandstands
+//                          (drawn only); the road's TrackMesh also draws its banks and pillars
 #include <functional>
 #include <map>
 #include <optional>
@@ -139,5 +141,9 @@ std::optional<BuiltTrack> buildTrackFile(berm::Runtime& runtime, const std::file
 MeshData roadMesh(const Track& track);
 // The painted lines on the road, drawn over it but not part of its collision.
 MeshData roadMarkingsMesh(const Track& track);
+struct RoadSupports;
+// The road as the window draws it: the road mesh without the faces hidden in
+// the ground or between its banks, with its lines, banks and pillars.
+MeshData roadDrawMesh(const Track& track, const RoadSupports& supports);
 
 } // namespace content

@@ -10,6 +10,7 @@
 #include "bike/perform_stunt.hpp"
 #include "content/tracks/track_builder.hpp"
 #include "content/tracks/track_geometry.hpp"
+#include "content/tracks/track_supports.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/runtime/headless.hpp"
@@ -362,14 +363,16 @@ TEST_F(SmallTrack, PaintedLinesAndGroundCellsAreDrawnButNotCollidedWith) {
     ASSERT_TRUE(load.ok()) << load.error.message();
     track = std::move(*load.track);
     const content::BuiltTrack built = build();
-    // The road collides as its mesh alone; the drawn road adds the lines just over it.
+    // The road collides as its mesh alone; the drawn road adds the lines just
+    // over it (and leaves out the underside buried in the ground).
     const auto* collider = built.road->getComponent<berm::MeshCollider>();
     const content::TrackMesh* drawn = built.road->getComponent<content::TrackMesh>();
     const content::MeshData road = content::roadMesh(track);
     const content::MeshData lines = content::roadMarkingsMesh(track);
     ASSERT_GT(lines.triangleCount(), 100u);
     EXPECT_EQ(collider->vertices().size(), road.vertices.size());
-    EXPECT_EQ(drawn->mesh.vertices.size(), road.vertices.size() + lines.vertices.size());
+    EXPECT_EQ(drawn->mesh.vertices,
+              content::roadDrawMesh(track, content::RoadSupports(track)).vertices);
     for (const berm::Vec3& v : lines.vertices) {
         auto hit = berm::Raycast(runtime, v + berm::Vec3(0, 1, 0), berm::Vec3(0, -1, 0), 2);
         ASSERT_TRUE(hit.has_value());

@@ -35,6 +35,8 @@ public:
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     void upload(const MeshData& data);
+    // Replaces the contents with `data`, expecting to do so again soon (every frame).
+    void stream(const MeshData& data);
     void draw() const;
     bool empty() const { return count_ == 0; }
     // A sphere, in the mesh's own space, that holds every vertex.
@@ -43,6 +45,7 @@ public:
 
 private:
     void release();
+    void write(const MeshData& data, GLenum usage);
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLsizei count_ = 0;
     berm::Vec3 centre_{0};

@@ -15,6 +15,7 @@ struct DetailSettings {
     int shadowSize = 2048;       // texels of the sun's shadow map; 0: round shadows under the bikes
     float shadowRange = 60;      // metres round the view that the shadow map covers
     int shadowTaps = 4;          // filtered shadow look-ups per pixel: 1 or 4
+    bool backdropShadows = true; // the road and the scenery cast shadows too
     bool clouds = true;          // clouds in the sky
     bool groundDetail = true;    // a second, wider look-up that hides the ground texture's repeats
     float sceneryDistance = 450; // metres at which scenery has faded out

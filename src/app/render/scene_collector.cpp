@@ -7,8 +7,10 @@
 
 #include "app/render/scene/bicycle_view.hpp"
 #include "app/render/scene/mesh_builder.hpp"
+#include "app/render/scene/scenery_model.hpp"
 #include "app/render/track_meshes.hpp"
 #include "content/riders/bike_model.hpp"
+#include "content/tracks/track_scenery.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/primitive_colliders.hpp"
@@ -125,6 +127,24 @@ void addColliders(DrawList& out, const berm::GameObject& o) {
 
 constexpr float kNearBike = 16; // metres: bikes further off are drawn plainer
 
+constexpr float kSceneryFadeFrom = 300, kSceneryFadeTo = 450; // metres, at the High level
+
+// The track's scenery, merged into one mesh the renderer cuts into pieces; far
+// pieces thin out. The open ground is laid at the scenery's ground.
+void addScenery(DrawList& out, const content::TrackScenery& scenery) {
+    CustomMeshSource src;
+    src.key = "scenery:" + std::to_string(reinterpret_cast<std::uintptr_t>(&scenery));
+    src.revision = scenery.items.size();
+    src.build = [&scenery] { return sceneryMesh(scenery.items); };
+    DrawItem item{Shape::Custom, Mat4(1), Color::white(), src.key};
+    item.fadeFrom = kSceneryFadeFrom;
+    item.fadeTo = kSceneryFadeTo;
+    item.backdrop = true;
+    out.opaque.push_back(item);
+    out.meshes.push_back(std::move(src));
+    out.view.groundHeight = scenery.ground;
+}
+
 struct Collect {
     DrawList& out;
     SceneArt& art;
@@ -184,6 +204,11 @@ void addObject(Collect& c, const berm::GameObject& o) {
     }
     if (auto* model = o.getComponent<content::BikeModel>(); model && model->isActiveAndEnabled()) {
         addBicycle(out, c.art.art, RiderMotion::viewOf(*model));
+        return;
+    }
+    if (auto* scenery = o.getComponent<content::TrackScenery>();
+        scenery && scenery->isActiveAndEnabled()) {
+        addScenery(out, *scenery);
         return;
     }
     if (addTrackMeshes(out, o))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -91,6 +92,7 @@ struct SceneRenderer::Frame {
     glm::mat4 viewProj{1};
     glm::mat4 lightViewProj{1};
     Frustum frustum;
+    Frustum light{glm::mat4(1)};
     float fadeScale = 1; // scenery fade distances scale with the quality's reach
     bool shadows = false;
     int shadowTaps = 0;
@@ -113,8 +115,9 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(std::string& error) {
     if (!lit_.build(shaders::kLitVertex, shaders::kLitFragment, error))
         return false;
+    const std::string fadingVertex = std::string(shaders::kFadingDefine) + shaders::kLitVertex;
     const std::string fading = std::string(shaders::kFadingDefine) + shaders::kLitFragment;
-    if (!fading_.build(shaders::kLitVertex, fading.c_str(), error))
+    if (!fading_.build(fadingVertex.c_str(), fading.c_str(), error))
         return false;
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error))
         return false;
@@ -245,7 +248,7 @@ void SceneRenderer::drawSky(const Frame& f) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::drawShadows(const DrawList& list, Frame& f, const DetailSettings& detail) {
+void SceneRenderer::placeLight(Frame& f, const DetailSettings& detail) {
     // A single look-up reads the nearest texel (the cheaper hard edge); four
     // filtered look-ups soften it.
     const bool soft = detail.shadowTaps >= 4;
@@ -274,8 +277,13 @@ void SceneRenderer::drawShadows(const DrawList& list, Frame& f, const DetailSett
     const glm::mat4 lightProj = glm::orthoLH_NO(-range, range, -range, range, 1.0f, kDepth);
     f.lightViewProj = lightProj * lightView;
     f.shadowTaps = std::clamp(detail.shadowTaps, 1, 4) >= 4 ? 4 : 1;
-    const Frustum lightFrustum(f.lightViewProj);
+    f.light = Frustum(f.lightViewProj);
+}
 
+void SceneRenderer::drawShadows(const std::vector<Piece>& pieces, const Frame& f,
+                                const DetailSettings& detail) {
+    if (!f.shadows)
+        return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer());
     glViewport(0, 0, shadow_.size(), shadow_.size());
     glDepthMask(GL_TRUE);
@@ -288,13 +296,11 @@ void SceneRenderer::drawShadows(const DrawList& list, Frame& f, const DetailSett
     glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(f.lightViewProj));
     const GLint model = depth_.uniform("uModel");
-    std::vector<Piece> pieces;
-    for (const DrawItem& item : list.opaque)
-        if (item.shadow)
-            piecesOf(item, pieces);
     for (const Piece& p : pieces) {
+        if (!p.item->shadow || (p.item->backdrop && !detail.backdropShadows))
+            continue;
         const Sphere s = worldSphere(p.item->model, *p.mesh);
-        if (!lightFrustum.sees(s.centre, s.radius))
+        if (!f.light.sees(s.centre, s.radius))
             continue;
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(p.item->model));
         p.mesh->draw();
@@ -335,15 +341,12 @@ void SceneRenderer::drawPieces(const std::vector<Piece>& pieces, const ShaderPro
     }
 }
 
-void SceneRenderer::sortVisible(const std::vector<DrawItem>& items, const Frame& f, bool farFirst,
+void SceneRenderer::sortVisible(const std::vector<Piece>& all, const Frame& f, bool farFirst,
                                 std::vector<Piece>& plain, std::vector<Piece>& fading) {
     struct Entry {
         float distance;
         Piece piece;
     };
-    std::vector<Piece> all;
-    for (const DrawItem& item : items)
-        piecesOf(item, all);
     std::vector<Entry> near, fadingEntries;
     for (const Piece& p : all) {
         const Sphere s = worldSphere(p.item->model, *p.mesh);
@@ -353,7 +356,9 @@ void SceneRenderer::sortVisible(const std::vector<DrawItem>& items, const Frame&
         const float fadeTo = p.item->fadeTo * f.fadeScale;
         if (fadeTo > 0 && d > fadeTo)
             continue; // faded out altogether
-        (fadeTo > 0 ? fadingEntries : near).push_back({d, p});
+        // A piece wholly nearer than where the fading starts is drawn plain.
+        const bool fades = fadeTo > 0 && d + 2 * s.radius > p.item->fadeFrom * f.fadeScale;
+        (fades ? fadingEntries : near).push_back({d, p});
     }
     auto order = [farFirst](const Entry& a, const Entry& b) {
         return farFirst ? a.distance > b.distance : a.distance < b.distance;
@@ -366,6 +371,50 @@ void SceneRenderer::sortVisible(const std::vector<DrawItem>& items, const Frame&
         plain.push_back(e.piece);
     for (const Entry& e : fadingEntries)
         fading.push_back(e.piece);
+}
+
+void SceneRenderer::gather(const std::vector<DrawItem>& items, const Frame& f,
+                           std::vector<Piece>& out) {
+    // Small models (bikes, riders and their parts) in sight of the camera or
+    // the sun are merged, one mesh for each strength of highlight: a draw
+    // costs a software renderer far more than the few vertices moved here.
+    std::map<float, MeshData> merged;
+    for (const DrawItem& item : items) {
+        if (item.shape != Shape::Model || !item.mesh || item.glow != 0 || item.fadeTo > 0 ||
+            !item.shadow) {
+            piecesOf(item, out);
+            continue;
+        }
+        const GpuMesh* mesh = modelMesh(item.mesh);
+        if (!mesh || mesh->empty())
+            continue;
+        const Sphere s = worldSphere(item.model, *mesh);
+        if (!f.frustum.sees(s.centre, s.radius) && !(f.shadows && f.light.sees(s.centre, s.radius)))
+            continue;
+        MeshData& batch = merged[item.shine];
+        const std::size_t first = batch.vertices.size();
+        batch.append(*item.mesh, item.model);
+        for (std::size_t i = first; i + MeshData::kStride <= batch.vertices.size();
+             i += MeshData::kStride) {
+            batch.vertices[i + 6] *= item.color.r;
+            batch.vertices[i + 7] *= item.color.g;
+            batch.vertices[i + 8] *= item.color.b;
+        }
+    }
+    batchItems_.clear();
+    batchItems_.reserve(merged.size());
+    std::size_t k = 0;
+    for (auto& [shine, mesh] : merged) {
+        if (batches_.size() <= k)
+            batches_.push_back(std::make_unique<GpuMesh>());
+        batches_[k]->stream(mesh);
+        DrawItem item;
+        item.shape = Shape::Model;
+        item.shine = shine;
+        batchItems_.push_back(item);
+        out.push_back({&batchItems_.back(), batches_[k].get()});
+        ++k;
+    }
 }
 
 void SceneRenderer::setFrameUniforms(const ShaderProgram& p, const Frame& f,
@@ -409,7 +458,10 @@ void SceneRenderer::draw(const DrawList& list, int width, int height,
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, patterns_.id());
-    drawShadows(list, f, detail);
+    placeLight(f, detail);
+    std::vector<Piece> opaque;
+    gather(list.opaque, f, opaque);
+    drawShadows(opaque, f, detail);
 
     const float scale = std::clamp(detail.renderScale, 0.25f, 1.0f);
     const bool scaled = scale < 0.999f;
@@ -439,7 +491,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height,
     setFrameUniforms(lit_, f, detail);
     setFrameUniforms(fading_, f, detail);
     std::vector<Piece> plain, fading;
-    sortVisible(list.opaque, f, false, plain, fading);
+    sortVisible(opaque, f, false, plain, fading);
     drawPieces(plain, lit_, f);
     drawPieces(fading, fading_, f);
 
@@ -448,9 +500,10 @@ void SceneRenderer::draw(const DrawList& list, int width, int height,
     glUniform1f(lit_.uniform("uShine"), 0);
     glUniform1f(lit_.uniform("uGlow"), 0);
     const float extent = v.farClip * 2.2f;
-    glm::mat4 groundModel = glm::scale(
-        glm::translate(glm::mat4(1), berm::Vec3(std::round(v.eye.x), -0.3f, std::round(v.eye.z))),
-        berm::Vec3(extent, 1, extent));
+    glm::mat4 groundModel =
+        glm::scale(glm::translate(glm::mat4(1), berm::Vec3(std::round(v.eye.x), v.groundHeight,
+                                                           std::round(v.eye.z))),
+                   berm::Vec3(extent, 1, extent));
     glUniform1f(lit_.uniform("uWorldUv"), kGroundRepeat);
     glUniformMatrix4fv(lit_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(groundModel));
     glm::mat3 identity(1);
@@ -465,7 +518,10 @@ void SceneRenderer::draw(const DrawList& list, int width, int height,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     if (!list.translucent.empty()) {
-        sortVisible(list.translucent, f, true, plain, fading);
+        std::vector<Piece> translucent;
+        for (const DrawItem& item : list.translucent)
+            piecesOf(item, translucent);
+        sortVisible(translucent, f, true, plain, fading);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         setFrameUniforms(lit_, f, detail);

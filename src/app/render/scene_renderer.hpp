@@ -41,10 +41,15 @@ private:
     // The uploaded copy of an art-cache model, made on first use.
     const GpuMesh* modelMesh(const MeshData* data);
     void drawSky(const Frame& f);
-    void drawShadows(const DrawList& list, Frame& f, const DetailSettings& detail);
+    // Where the sun's shadow map looks from, and whether there is one.
+    void placeLight(Frame& f, const DetailSettings& detail);
+    void drawShadows(const std::vector<Piece>& pieces, const Frame& f,
+                     const DetailSettings& detail);
+    // The opaque items as pieces to draw, the small models merged (see batches_).
+    void gather(const std::vector<DrawItem>& items, const Frame& f, std::vector<Piece>& out);
     // The items the camera can see, in drawing order (near first, or far
     // first for the translucent), split into the plain and the fading.
-    void sortVisible(const std::vector<DrawItem>& items, const Frame& f, bool farFirst,
+    void sortVisible(const std::vector<Piece>& pieces, const Frame& f, bool farFirst,
                      std::vector<Piece>& plain, std::vector<Piece>& fading);
     void setFrameUniforms(const ShaderProgram& program, const Frame& f,
                           const DetailSettings& detail);
@@ -63,6 +68,9 @@ private:
     std::map<std::string, Custom> custom_;
     // The art cache's models never change while they live, so one upload each.
     std::map<const MeshData*, std::unique_ptr<GpuMesh>> models_;
+    // The small models merged each frame, and the items that stand for them.
+    std::vector<std::unique_ptr<GpuMesh>> batches_;
+    std::vector<DrawItem> batchItems_;
     // The lower-resolution target.
     GLuint fbo_ = 0, colour_ = 0, depth_rb_ = 0;
     int targetW_ = 0, targetH_ = 0;

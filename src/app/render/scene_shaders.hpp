@@ -16,6 +16,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec4 uColour;
 uniform float uWorldUv;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
@@ -24,57 +25,64 @@ uniform vec3 uGroundLight;
 uniform vec3 uEye;
 uniform float uFogDensity;
 uniform float uShine;
-out vec3 vColour;
+uniform float uGlow;
+// What the pixel needs, worked out here: the light the surface gets from the
+// sky and ground and (shadow allowing) from the sun, both already dimmed by
+// the fog, and how much fog stands in front of it.
 out vec3 vAmbient;
 out vec3 vSun;
-out vec3 vHighlight;
 out vec3 vShadow;
 out vec2 vUv;
 out float vFog;
-out float vDistance;
 flat out float vMaterial;
+#ifdef FADING
+out float vDistance;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
-    vColour = aColour;
+    vec3 base = uColour.rgb * aColour;
     vUv = uWorldUv > 0.0 ? world.xz / uWorldUv : aSurface.xy;
     vMaterial = aSurface.z;
-    // Light from the sky above and the ground below, and the sun's share
-    // that the shadow map may take away.
-    vAmbient = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y);
+    vec3 ambient = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y);
     float sun = max(dot(n, -uSunDir), 0.0);
-    vSun = uSunColour * sun;
     vec3 toEye = uEye - world.xyz;
-    vDistance = length(toEye);
-    vHighlight = vec3(0.0);
+    float distance = length(toEye);
+    vec3 direct = uSunColour * sun;
     if (uShine > 0.0 && sun > 0.0) {
-        vec3 h = normalize(toEye / max(vDistance, 0.001) - uSunDir);
+        vec3 h = normalize(toEye / max(distance, 0.001) - uSunDir);
         float s = max(dot(n, h), 0.0);
         s *= s;
         s *= s;
         s *= s;
-        s *= s; // to the 16th
-        vHighlight = uSunColour * uShine * s * s;
+        s *= s;
+        direct += uSunColour * uShine * s * s / max(base, vec3(0.05));
     }
+    float d = distance * uFogDensity;
+    vFog = 1.0 - exp(-d * d);
+    float clear = 1.0 - vFog;
+    vAmbient = mix(base * ambient, base * 1.6, uGlow) * clear;
+    vSun = base * direct * (1.0 - uGlow) * clear;
     vec4 light = uLightViewProj * vec4(world.xyz + n * 0.04, 1.0);
     vShadow = light.xyz / light.w * 0.5 + 0.5;
-    float d = vDistance * uFogDensity;
-    vFog = 1.0 - exp(-d * d);
+#ifdef FADING
+    vDistance = distance;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kFadingDefine = "#define FADING 1\n";
 
-inline constexpr const char* kLitFragment = R"(in vec3 vColour;
-in vec3 vAmbient;
+inline constexpr const char* kLitFragment = R"(in vec3 vAmbient;
 in vec3 vSun;
-in vec3 vHighlight;
 in vec3 vShadow;
 in vec2 vUv;
 in float vFog;
-in float vDistance;
 flat in float vMaterial;
+#ifdef FADING
+in float vDistance;
+#endif
 uniform highp sampler2DArray uPatterns;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uColour;
@@ -83,7 +91,6 @@ uniform float uWorldUv;
 uniform int uGroundDetail;
 uniform int uShadowTaps;
 uniform float uShadowTexel;
-uniform float uGlow;
 uniform vec2 uFade;
 out vec4 fragColour;
 
@@ -117,19 +124,16 @@ void main() {
     if (keep < dither(gl_FragCoord.xy))
         discard;
 #endif
-    vec3 base = uColour.rgb * vColour;
+    vec3 t = vec3(1.0);
     if (vMaterial > 0.5) {
-        vec3 t = texture(uPatterns, vec3(vUv, vMaterial)).rgb * 2.0;
+        t = texture(uPatterns, vec3(vUv, vMaterial)).rgb * 2.0;
         if (uWorldUv > 0.0 && uGroundDetail == 1)
             t *= 0.55 + 0.9 * texture(uPatterns, vec3(vUv * 0.09, vMaterial)).g;
-        base *= t;
     }
     float shadow = 1.0;
     if (uShadowTaps > 0)
         shadow = shadowAt(vShadow);
-    vec3 lit = base * (vAmbient + vSun * shadow) + vHighlight * shadow;
-    lit = mix(lit, base * 1.6, uGlow);
-    fragColour = vec4(mix(lit, uFogColour, vFog), uColour.a);
+    fragColour = vec4(t * (vAmbient + vSun * shadow) + uFogColour * vFog, uColour.a);
 }
 )";
 

@@ -76,6 +76,7 @@ bool addTrackMeshes(DrawList& out, const berm::GameObject& object) {
                       src.key};
         // Flat ground has nothing under it to shade.
         item.shadow = object.tag() != "ground";
+        item.backdrop = object.tag() == "track";
         out.opaque.push_back(item);
         out.meshes.push_back(std::move(src));
         any = true;

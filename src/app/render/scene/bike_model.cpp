@@ -193,7 +193,8 @@ MeshData bikeWheelMesh(float radius, const content::BikeLook& look, bool simple)
         return m;
     }
     for (float side : {-1.0f, 1.0f})
-        shapes::ring(m, Vec3(side * 0.035f, 0, 0), Vec3(1, 0, 0), 0.01f, 0.032f, 0.004f, 8, metal);
+        shapes::tube(m, Vec3(side * 0.037f, 0, 0), Vec3(side * 0.033f, 0, 0), 0.032f, 0.032f, 8,
+                     metal);
     switch (look.wheels) {
     case content::WheelStyle::Spoked: {
         // Crossed lacing: each spoke leaves its flange ahead of or behind where it meets the rim.

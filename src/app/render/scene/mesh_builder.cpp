@@ -142,6 +142,28 @@ void quad(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void quadFacing(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
+                const Vec3& normal, const Vec3& colour, Material material, const berm::Vec2& uvA,
+                const berm::Vec2& uvC) {
+    const Vec3 n = glm::length(normal) > 1e-9f ? glm::normalize(normal) : Vec3(0, 1, 0);
+    const std::uint32_t base = m.vertexCount();
+    m.addVertex(a, n, colour, uvA, material);
+    m.addVertex(b, n, colour, {uvC.x, uvA.y}, material);
+    m.addVertex(c, n, colour, uvC, material);
+    m.addVertex(d, n, colour, {uvA.x, uvC.y}, material);
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void projectUv(MeshData& m, std::uint32_t first, float metres, Material material) {
+    const float k = metres > 1e-4f ? 1.0f / metres : 1.0f;
+    for (std::size_t i = static_cast<std::size_t>(first) * MeshData::kStride;
+         i + MeshData::kStride <= m.vertices.size(); i += MeshData::kStride) {
+        m.vertices[i + 9] = (m.vertices[i] + m.vertices[i + 2]) * k;
+        m.vertices[i + 10] = m.vertices[i + 1] * k;
+        m.vertices[i + 11] = static_cast<float>(material);
+    }
+}
+
 Mat4 alongSegment(const Vec3& a, const Vec3& b, const Vec3& side) {
     const Vec3 d = b - a;
     const float len = glm::length(d);

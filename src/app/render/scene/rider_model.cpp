@@ -62,7 +62,7 @@ const MeshData& limbMesh(ArtCache& art) {
 const MeshData& ballMesh(ArtCache& art) {
     return art.model("rider:ball", [] {
         MeshData m;
-        shapes::sphere(m, Mat4(1), 8, Vec3(1));
+        shapes::sphere(m, Mat4(1), 6, Vec3(1));
         return m;
     });
 }
