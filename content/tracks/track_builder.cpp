@@ -9,6 +9,7 @@
 #include "bike/backflipstunt.hpp"
 #include "bike/perform_stunt.hpp"
 #include "content/tracks/track_parts.hpp"
+#include "content/tracks/track_scenery.hpp"
 #include "opponents/netro.hpp"
 #include "opponents/waypointsnew.hpp"
 #include "platform/kits/rider_input_hub.hpp"
@@ -52,7 +53,12 @@ constexpr float kLaneBefore = 7;
 constexpr float kLaneAfter = 2;
 constexpr float kLaneEdge = 0.6f;
 constexpr float kGroundMargin = 80;
-constexpr float kGatePost = 0.15f; // thickness of a gate's post
+constexpr float kGatePost = 0.15f;     // thickness of a gate's post
+constexpr float kGroundCell = 20;      // metres: the drawn ground's cells
+constexpr float kMarkingLift = 0.008f; // road markings float this far over the surface
+constexpr float kLineWidth = 0.12f;
+constexpr float kEdgeLineGap = 0.15f; // edge lines inside the kerbs
+constexpr float kDashPeriod = 6;      // a three-metre dash, a three-metre gap
 
 struct Palette {
     Color road, kerbA, kerbB, side;
@@ -84,31 +90,89 @@ Palette paletteOf(Surface s) {
             {0.18f, 0.18f, 0.2f, 1}};
 }
 
-// The road between two cross-sections: top in three strips (kerb, lane, kerb),
-// sides, underside and, with a barrier and `walls`, a wall on each edge.
+Finish laneFinish(Surface s) {
+    switch (s) {
+    case Surface::Dirt:
+        return Finish::Dirt;
+    case Surface::Concrete:
+        return Finish::Concrete;
+    case Surface::Wood:
+        return Finish::Wood;
+    case Surface::Asphalt:
+        break;
+    }
+    return Finish::Asphalt;
+}
+
+// Metres of road to one repeat of the lane's texture, across and along.
+berm::Vec2 laneRepeat(Surface s) {
+    switch (s) {
+    case Surface::Dirt:
+        return {4, 4};
+    case Surface::Concrete:
+        return {4, 4}; // slabs four metres square
+    case Surface::Wood:
+        return {4, 2}; // planks half a metre wide, across the road
+    case Surface::Asphalt:
+        break;
+    }
+    return {3, 3};
+}
+
+// A quad on the road's top from x0 to x1 (metres right of the centre) between
+// the cross-sections, with texture coordinates from its place on the road.
+void roadQuad(MeshData& m, const TrackFrame& a, const TrackFrame& b, float sb, float xa0, float xa1,
+              float xb0, float xb1, float lift, const Color& c, Finish finish, berm::Vec2 repeat,
+              float sOrigin = 0) {
+    auto pa = [&](float x) { return a.position + a.right * x + a.up * lift; };
+    auto pb = [&](float x) { return b.position + b.right * x + b.up * lift; };
+    const berm::Vec3 n = glm::normalize(a.up + b.up);
+    auto uv = [&](float x, float s) { return berm::Vec2(x / repeat.x, (s - sOrigin) / repeat.y); };
+    const int i0 = m.addVertex(pa(xa0), n, c, uv(xa0, a.s), finish);
+    const int i1 = m.addVertex(pb(xb0), n, c, uv(xb0, sb), finish);
+    const int i2 = m.addVertex(pb(xb1), n, c, uv(xb1, sb), finish);
+    const int i3 = m.addVertex(pa(xa1), n, c, uv(xa1, a.s), finish);
+    m.addQuad(i0, i1, i2, i3);
+}
+
+// The road between two cross-sections: top in three strips (kerb, lane, kerb)
+// with the lane's markings, sides, underside and, with a barrier and `walls`,
+// a wall on each edge.
 void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const TrackData& t,
-                const Palette& pal, float length, bool walls) {
+                const Palette& pal, float length, bool walls, bool underside = true,
+                bool sides = true) {
     auto pa = [&](float x, float y) { return a.position + a.right * x + a.up * y; };
     auto pb = [&](float x, float y) { return b.position + b.right * x + b.up * y; };
     const float ha = a.width / 2, hb = b.width / 2;
     const float th = t.thickness;
+    const float sb = b.s < a.s ? b.s + length : b.s; // the last section wraps to the lap line
     const bool stripe = static_cast<int>(std::floor(a.s / kKerbStripe)) % 2 == 0;
     const Color kerb = stripe ? pal.kerbA : pal.kerbB;
     const float fromLine = std::min(a.s, length - a.s);
-    const Color lane = fromLine < kLapLineDepth ? Color::white() : pal.road;
-    auto top = [&](float xa0, float xa1, float xb0, float xb1, float y, const Color& c) {
-        m.addFace(pa(xa0, y), pb(xb0, y), pb(xb1, y), pa(xa1, y), c);
-    };
-    top(-ha, -ha + kKerbWidth, -hb, -hb + kKerbWidth, 0, kerb);
-    top(-ha + kKerbWidth, ha - kKerbWidth, -hb + kKerbWidth, hb - kKerbWidth, 0, lane);
-    top(ha - kKerbWidth, ha, hb - kKerbWidth, hb, 0, kerb);
-    // Underside, facing down.
-    m.addFace(pa(-ha, -th), pa(ha, -th), pb(hb, -th), pb(-hb, -th), pal.side);
-    // Sides.
-    m.addFace(pa(ha, 0), pb(hb, 0), pb(hb, -th), pa(ha, -th), pal.side);
-    m.addFace(pa(-ha, 0), pa(-ha, -th), pb(-hb, -th), pb(-hb, 0), pal.side);
+    const bool onLine = fromLine < kLapLineDepth;
+    const berm::Vec2 kerbRepeat(1.5f, 1.5f);
+    roadQuad(m, a, b, sb, -ha, -ha + kKerbWidth, -hb, -hb + kKerbWidth, 0, kerb, Finish::Paint,
+             kerbRepeat);
+    if (onLine) // the start and finish line: black and white checks half a metre square
+        roadQuad(m, a, b, sb, -ha + kKerbWidth, ha - kKerbWidth, -hb + kKerbWidth, hb - kKerbWidth,
+                 0, Color::white(), Finish::Checker, {1, 1}, a.s > length / 2 ? length : 0);
+    else
+        roadQuad(m, a, b, sb, -ha + kKerbWidth, ha - kKerbWidth, -hb + kKerbWidth, hb - kKerbWidth,
+                 0, pal.road, laneFinish(t.surface), laneRepeat(t.surface));
+    roadQuad(m, a, b, sb, ha - kKerbWidth, ha, hb - kKerbWidth, hb, 0, kerb, Finish::Paint,
+             kerbRepeat);
+    // Underside, facing down, and the sides.
+    m.setFinish(laneFinish(t.surface) == Finish::Asphalt ? Finish::Concrete : laneFinish(t.surface),
+                2);
+    if (underside)
+        m.addFace(pa(-ha, -th), pa(ha, -th), pb(hb, -th), pb(-hb, -th), pal.side);
+    if (sides) {
+        m.addFace(pa(ha, 0), pb(hb, 0), pb(hb, -th), pa(ha, -th), pal.side);
+        m.addFace(pa(-ha, 0), pa(-ha, -th), pb(-hb, -th), pb(-hb, 0), pal.side);
+    }
     if (walls && t.barrier > 0) {
         const float h = t.barrier, w = kWallThickness;
+        m.setFinish(Finish::Paint, 1.5f);
         // Left wall: inner face looks right, outer face left.
         m.addFace(pa(-ha, h), pb(-hb, h), pb(-hb, 0), pa(-ha, 0), kerb);
         m.addFace(pa(-ha - w, h), pa(-ha - w, -th), pb(-hb - w, -th), pb(-hb - w, h), pal.side);
@@ -118,6 +182,28 @@ void addSegment(MeshData& m, const TrackFrame& a, const TrackFrame& b, const Tra
         m.addFace(pa(ha + w, h), pb(hb + w, h), pb(hb + w, -th), pa(ha + w, -th), pal.side);
         m.addFace(pa(ha, h), pb(hb, h), pb(hb + w, h), pa(ha + w, h), kerb);
     }
+    m.setFinish(Finish::Plain);
+}
+
+// The painted lines on an asphalt or concrete road between two cross-sections:
+// solid edge lines inside the kerbs and a dashed centre line. They float just
+// over the surface and are drawn only, never collided with.
+void addMarkings(MeshData& m, const TrackFrame& a, const TrackFrame& b, const TrackData& t,
+                 float length) {
+    const bool marked = t.surface == Surface::Asphalt || t.surface == Surface::Concrete;
+    if (!marked || std::min(a.s, length - a.s) < kLapLineDepth)
+        return;
+    const float sb = b.s < a.s ? b.s + length : b.s;
+    const Color line{0.92f, 0.92f, 0.9f, 1};
+    const berm::Vec2 repeat(1.5f, 1.5f);
+    const float ea = a.width / 2 - kKerbWidth - kEdgeLineGap;
+    const float eb = b.width / 2 - kKerbWidth - kEdgeLineGap;
+    const float w = kLineWidth;
+    roadQuad(m, a, b, sb, -ea, -ea + w, -eb, -eb + w, kMarkingLift, line, Finish::Paint, repeat);
+    roadQuad(m, a, b, sb, ea - w, ea, eb - w, eb, kMarkingLift, line, Finish::Paint, repeat);
+    if (std::fmod(a.s, kDashPeriod) < kDashPeriod * 0.5f)
+        roadQuad(m, a, b, sb, -w / 2, w / 2, -w / 2, w / 2, kMarkingLift, line, Finish::Paint,
+                 repeat);
 }
 
 // The solid of both barriers between two cross-sections: a thick wall on each
@@ -413,11 +499,25 @@ void buildGround(berm::Runtime& rt, const Track& track, berm::Transform& root, B
     const float z0 = lo.z - kGroundMargin, z1 = hi.z + kGroundMargin;
     berm::GameObject& ground = rt.createObject("Ground", &root);
     ground.setTag("ground");
-    MeshData m;
     const Color grass = track.data.surface == Surface::Dirt ? Color{0.42f, 0.5f, 0.25f, 1}
                                                             : Color{0.3f, 0.52f, 0.26f, 1};
-    m.addFace(Vec3(x0, y, z0), Vec3(x0, y, z1), Vec3(x1, y, z1), Vec3(x1, y, z0), grass);
-    ground.addComponent<berm::MeshCollider>().setMesh(m.vertices, m.indices);
+    MeshData plane;
+    plane.addFace(Vec3(x0, y, z0), Vec3(x0, y, z1), Vec3(x1, y, z1), Vec3(x1, y, z0), grass);
+    ground.addComponent<berm::MeshCollider>().setMesh(plane.vertices, plane.indices);
+    // What the window draws: the same plane in cells, so that its fog and
+    // shading, worked out at the corners, follow the distance.
+    MeshData m;
+    m.setFinish(Finish::Grass, 6);
+    const int nx = std::max(1, static_cast<int>(std::ceil((x1 - x0) / kGroundCell)));
+    const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / kGroundCell)));
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            const float ax = x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(nx);
+            const float bx = x0 + (x1 - x0) * static_cast<float>(i + 1) / static_cast<float>(nx);
+            const float az = z0 + (z1 - z0) * static_cast<float>(j) / static_cast<float>(nz);
+            const float bz = z0 + (z1 - z0) * static_cast<float>(j + 1) / static_cast<float>(nz);
+            m.addFace(Vec3(ax, y, az), Vec3(ax, y, bz), Vec3(bx, y, bz), Vec3(bx, y, az), grass);
+        }
     parts::addMesh(ground, std::move(m));
     out.ground = ground.ref();
 }
@@ -458,6 +558,48 @@ MeshData barrierMesh(const Track& track) {
             continue;
         addBarrierSolid(m, a, b, track.data, !sections[(k + n - 1) % n].road, !b.road);
     }
+    return m;
+}
+
+MeshData roadDrawMesh(const Track& track, const RoadSupports& supports) {
+    MeshData m;
+    const auto& sections = track.line->sections();
+    const Palette pal = paletteOf(track.data.surface);
+    const std::size_t n = sections.size();
+    const float length = track.line->length();
+    const bool known = supports.bank.size() == n;
+    // The slab's underside and sides where nobody can see them: in the
+    // ground, or (the underside) between the banks.
+    auto buried = [&](const TrackFrame& f) {
+        return f.position.y - track.data.thickness <= supports.ground + 0.05f;
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t next = (k + 1) % n;
+        const TrackFrame& a = sections[k];
+        const TrackFrame& b = sections[next];
+        const TrackFrame& before = sections[(k + n - 1) % n];
+        if (!a.road)
+            continue;
+        const bool sunk = buried(a) && buried(b);
+        const bool banked = known && supports.bank[k] > 0 && supports.bank[next] > 0;
+        addSegment(m, a, b, track.data, pal, length, true, !sunk && !banked, !sunk);
+        if (!before.road)
+            addCap(m, a, track.data, pal, false);
+        if (!b.road)
+            addCap(m, b, track.data, pal, true);
+    }
+    m.append(roadMarkingsMesh(track));
+    m.append(roadSupportsMesh(track, supports));
+    return m;
+}
+
+MeshData roadMarkingsMesh(const Track& track) {
+    MeshData m;
+    const auto& sections = track.line->sections();
+    const std::size_t n = sections.size();
+    for (std::size_t k = 0; k < n; ++k)
+        if (sections[k].road)
+            addMarkings(m, sections[k], sections[(k + 1) % n], track.data, track.line->length());
     return m;
 }
 
@@ -504,7 +646,8 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
     // edges have a second one, their solid, which is not drawn.
     const MeshData surface = roadMesh(track, false);
     road.addComponent<berm::MeshCollider>().setMesh(surface.vertices, surface.indices);
-    parts::addMesh(road, roadMesh(track));
+    const RoadSupports supports(track);
+    parts::addMesh(road, roadDrawMesh(track, supports));
     out.road = road.ref();
     if (MeshData walls = barrierMesh(track); !walls.indices.empty()) {
         auto& solid = road.addComponent<berm::MeshCollider>();
@@ -521,6 +664,10 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
         buildStart(runtime, *track.line, g, root.transform(), out);
     parts::buildFurniture(runtime, track, options, root.transform(), out);
     parts::buildRaceSafePoints(runtime, track, options, root.transform(), out);
+    berm::GameObject& scenery = runtime.createObject("Scenery", &root.transform());
+    auto& pieces = scenery.addComponent<TrackScenery>();
+    pieces.items = layScenery(track, supports);
+    pieces.ground = groundUnder(track);
     return out;
 }
 

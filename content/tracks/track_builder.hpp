@@ -31,6 +31,8 @@
 //   "Coins k" / "Coin k.j" coin chains: coin + trigger sphere, tag "coin"; only the first active
 //   "Prop k"               TrackMesh (+ BoxCollider when solid), tag "prop"
 //   "StuntFinish k"        bare trigger, tag "finish": see attachStuntFinish
+//   "Scenery"              TrackScenery: trees, fences, tyre walls, banners, grandstands
+//                          (drawn only); the road's TrackMesh also draws its banks and pillars
 #include <functional>
 #include <map>
 #include <optional>
@@ -148,5 +150,11 @@ MeshData roadMesh(const Track& track, bool walls = true);
 // thick, outwards from the road, closed where the road stops; empty without
 // a barrier.
 MeshData barrierMesh(const Track& track);
+// The painted lines on the road, drawn over it but not part of its collision.
+MeshData roadMarkingsMesh(const Track& track);
+struct RoadSupports;
+// The road as the window draws it: the road mesh without the faces hidden in
+// the ground or between its banks, with its lines, banks and pillars.
+MeshData roadDrawMesh(const Track& track, const RoadSupports& supports);
 
 } // namespace content

@@ -43,6 +43,7 @@ const Color kCoinColour{1, 0.8f, 0.1f, 1};
 // the outline counter-clockwise with z to the right and y up), `width` across.
 MeshData extrude(const std::vector<berm::Vec2>& profile, float width, const Color& colour) {
     MeshData m;
+    m.setFinish(Finish::Wood, 2);
     const float h = width / 2;
     const std::size_t n = profile.size();
     berm::Vec2 centre(0);
@@ -120,7 +121,9 @@ MeshData propMesh(PropKind kind, float& height) {
         break;
     case PropKind::Tree:
         height = 6;
+        m.setFinish(Finish::Bark, 1);
         m.addBox(Vec3(0, 1.5f, 0), Vec3(0.4f, 3, 0.4f), Color{0.4f, 0.26f, 0.13f, 1});
+        m.setFinish(Finish::Leaves, 1.5f);
         m.addBox(Vec3(0, 4.2f, 0), Vec3(2.4f, 3.6f, 2.4f), Color{0.15f, 0.45f, 0.15f, 1});
         break;
     case PropKind::Rotor:
@@ -206,6 +209,7 @@ void hop(Context& c, const Furniture& f) {
     box.size = Vec3(f.width, f.height, f.length);
     box.center = Vec3(0, f.height / 2, 0);
     MeshData m;
+    m.setFinish(Finish::Paint, 1);
     m.addBox(box.center, box.size, kHopColour);
     addMesh(o, std::move(m));
     o.addComponent<BunnyRightStunt>();

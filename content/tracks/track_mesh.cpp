@@ -2,10 +2,27 @@
 
 namespace content {
 
+void MeshData::setFinish(Finish finish, float metresPerRepeat) {
+    finish_ = finish;
+    metresPerRepeat_ = metresPerRepeat > 1e-3f ? metresPerRepeat : 1.0f;
+}
+
 int MeshData::addVertex(const berm::Vec3& p, const berm::Vec3& n, const berm::Color& c) {
+    // Projected on the plane the normal faces most.
+    const berm::Vec3 a = glm::abs(n);
+    berm::Vec2 uv = a.y >= a.x && a.y >= a.z ? berm::Vec2(p.x, p.z)
+                    : a.x >= a.z             ? berm::Vec2(p.z, p.y)
+                                             : berm::Vec2(p.x, p.y);
+    return addVertex(p, n, c, uv / metresPerRepeat_, finish_);
+}
+
+int MeshData::addVertex(const berm::Vec3& p, const berm::Vec3& n, const berm::Color& c,
+                        const berm::Vec2& uv, Finish finish) {
     vertices.push_back(p);
     normals.push_back(n);
     colours.push_back(c);
+    uvs.push_back(uv);
+    finishes.push_back(finish);
     return static_cast<int>(vertices.size()) - 1;
 }
 
@@ -50,6 +67,8 @@ void MeshData::append(const MeshData& other) {
     vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
     normals.insert(normals.end(), other.normals.begin(), other.normals.end());
     colours.insert(colours.end(), other.colours.begin(), other.colours.end());
+    uvs.insert(uvs.end(), other.uvs.begin(), other.uvs.end());
+    finishes.insert(finishes.end(), other.finishes.begin(), other.finishes.end());
     for (int i : other.indices)
         indices.push_back(base + i);
 }

@@ -203,6 +203,7 @@ void GameHost::draw(double realDelta) {
     CollectOptions co;
     co.aspect = dh > 0 ? static_cast<float>(dw) / static_cast<float>(dh) : 16.f / 9.f;
     co.drawDistance = detail.drawDistance;
+    co.blobShadows = detail.shadowSize <= 0;
     DrawList list = collectScene(*runtime_, co, *art_);
     renderer_->draw(list, dw, dh, detail);
 

@@ -10,6 +10,8 @@
 #include "bike/perform_stunt.hpp"
 #include "content/tracks/track_builder.hpp"
 #include "content/tracks/track_geometry.hpp"
+#include "content/tracks/track_supports.hpp"
+#include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/runtime/headless.hpp"
 #include "progression/coin.hpp"
@@ -428,6 +430,41 @@ TEST_F(SmallTrack, ConnectPlayerWiresFlipsAndCoins) {
     const content::BuiltTrack built = build();
     built.connectPlayer(nullptr, nullptr, nullptr); // nothing to wire: nothing changes
     EXPECT_TRUE(built.coinChains[0][0]->mCoinManager.empty());
+}
+
+TEST_F(SmallTrack, PaintedLinesAndGroundCellsAreDrawnButNotCollidedWith) {
+    json j = baseTrack();
+    j["ground"] = -0.5;
+    content::TrackLoad load = parse(j);
+    ASSERT_TRUE(load.ok()) << load.error.message();
+    track = std::move(*load.track);
+    const content::BuiltTrack built = build();
+    // The road collides as its mesh alone; the drawn road adds the lines just
+    // over it (and leaves out the underside buried in the ground).
+    const auto* collider = built.road->getComponent<berm::MeshCollider>();
+    const content::TrackMesh* drawn = built.road->getComponent<content::TrackMesh>();
+    const content::MeshData road = content::roadMesh(track);
+    const content::MeshData lines = content::roadMarkingsMesh(track);
+    ASSERT_GT(lines.triangleCount(), 100u);
+    EXPECT_EQ(collider->vertices().size(), road.vertices.size());
+    EXPECT_EQ(drawn->mesh.vertices,
+              content::roadDrawMesh(track, content::RoadSupports(track)).vertices);
+    for (const berm::Vec3& v : lines.vertices) {
+        auto hit = berm::Raycast(runtime, v + berm::Vec3(0, 1, 0), berm::Vec3(0, -1, 0), 2);
+        ASSERT_TRUE(hit.has_value());
+        if (hit->gameObject().name() != "Road")
+            continue; // under a ramp or an obstacle
+        EXPECT_NEAR(v.y - hit->point.y, 0.008f, 0.003f) << "the lines lie on the road";
+    }
+    // The ground collides as one plane and is drawn in cells.
+    EXPECT_EQ(built.ground->getComponent<berm::MeshCollider>()->indices().size(), 6u);
+    EXPECT_GT(built.ground->getComponent<content::TrackMesh>()->mesh.triangleCount(), 20u);
+    // Every vertex carries its texture coordinates and finish.
+    for (const content::MeshData* m : std::initializer_list<const content::MeshData*>{
+             &drawn->mesh, &built.ground->getComponent<content::TrackMesh>()->mesh}) {
+        EXPECT_EQ(m->uvs.size(), m->vertices.size());
+        EXPECT_EQ(m->finishes.size(), m->vertices.size());
+    }
 }
 
 TEST(RoadMesh, WindingAgreesWithTheNormalsAndTheTopFacesUp) {

@@ -23,6 +23,12 @@ struct DrawItem {
     std::string meshKey;
     // Shape::Model: a mesh of the art cache, which outlives every frame.
     const MeshData* mesh = nullptr;
+    float shine = 0;       // strength of the sun's highlight (paint, helmets)
+    float glow = 0;        // 0 lit by the sun, 1 shining by itself (the boost strips)
+    bool shadow = true;    // casts a shadow (opaque items only)
+    bool backdrop = false; // the road and the scenery: cast only where the level affords it
+    float fadeFrom = 0;    // scenery: from this distance it thins out ...
+    float fadeTo = 0;      // ... until it is gone here (0: never fades)
 };
 
 // A mesh given by the scene (a track's surface, a collider mesh): the renderer
@@ -37,11 +43,14 @@ struct SceneView {
     berm::Mat4 view{1};
     berm::Mat4 projection{1};
     berm::Vec3 eye{0};
+    berm::Vec3 viewForward{0, 0, 1}; // where the camera looks
     float farClip = 1000;
     berm::Color sky{0.19f, 0.30f, 0.47f, 1};
     berm::Vec3 sunDirection{-0.4f, -0.8f, 0.45f}; // the way the light travels
     berm::Color sunColor{1, 0.96f, 0.88f, 1};
     bool hasCamera = false;
+    float time = 0;             // game seconds, for what drifts and pulses (clouds, glows)
+    float groundHeight = -0.3f; // the open ground the renderer lays under everything
 };
 
 struct DrawList {

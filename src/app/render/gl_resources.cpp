@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace app {
@@ -84,33 +85,51 @@ void GpuMesh::release() {
 
 void GpuMesh::upload(const MeshData& data) {
     release();
-    if (data.indices.empty())
+    write(data, GL_STATIC_DRAW);
+}
+
+void GpuMesh::stream(const MeshData& data) {
+    write(data, GL_STREAM_DRAW);
+}
+
+void GpuMesh::write(const MeshData& data, GLenum usage) {
+    if (data.indices.empty()) {
+        count_ = 0;
         return;
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ebo_);
+    }
+    const bool fresh = vao_ == 0;
+    if (fresh) {
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ebo_);
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+                 data.vertices.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    const GLsizei stride = MeshData::kStride * sizeof(float);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(9 * sizeof(float)));
+                 data.indices.data(), usage);
+    if (fresh) {
+        const GLsizei stride = MeshData::kStride * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(9 * sizeof(float)));
+    }
     glBindVertexArray(0);
     count_ = static_cast<GLsizei>(data.indices.size());
+    const MeshBounds b = boundsOf(data);
+    centre_ = b.centre;
+    radius_ = b.radius;
 }
 
 void GpuMesh::draw() const {
@@ -151,6 +170,87 @@ void GpuTexture::upload(int width, int height, const std::vector<std::uint8_t>& 
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+}
+
+} // namespace app
+
+namespace app {
+
+GpuTextureArray::~GpuTextureArray() {
+    if (id_)
+        glDeleteTextures(1, &id_);
+}
+
+void GpuTextureArray::upload(int size, const std::vector<std::vector<std::uint8_t>>& layers) {
+    if (id_)
+        glDeleteTextures(1, &id_);
+    id_ = 0;
+    const std::size_t bytes = static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4;
+    if (size <= 0 || layers.empty())
+        return;
+    for (const auto& layer : layers)
+        if (layer.size() != bytes)
+            return;
+    glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto count = static_cast<GLsizei>(layers.size());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, count, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    for (GLsizei k = 0; k < count; ++k)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, k, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        layers[static_cast<std::size_t>(k)].data());
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+}
+
+ShadowTarget::~ShadowTarget() {
+    release();
+}
+
+void ShadowTarget::release() {
+    if (fbo_)
+        glDeleteFramebuffers(1, &fbo_);
+    if (texture_)
+        glDeleteTextures(1, &texture_);
+    fbo_ = texture_ = 0;
+    size_ = 0;
+    complete_ = false;
+}
+
+bool ShadowTarget::ensure(int size, bool smooth) {
+    if (size == size_ && smooth == smooth_ && fbo_)
+        return complete_;
+    release();
+    if (size <= 0)
+        return false;
+    size_ = size;
+    smooth_ = smooth;
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete_;
 }
 
 } // namespace app

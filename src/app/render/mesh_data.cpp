@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 
 namespace app {
 
@@ -27,6 +29,61 @@ void MeshData::append(const MeshData& other, const berm::Mat4& transform) {
     }
     for (std::uint32_t i : other.indices)
         indices.push_back(base + i);
+}
+
+MeshBounds boundsOf(const MeshData& mesh) {
+    MeshBounds b;
+    if (mesh.vertices.size() < MeshData::kStride)
+        return b;
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (std::size_t i = 0; i + MeshData::kStride <= mesh.vertices.size(); i += MeshData::kStride) {
+        const Vec3 p(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2]);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    b.centre = (lo + hi) * 0.5f;
+    for (std::size_t i = 0; i + MeshData::kStride <= mesh.vertices.size(); i += MeshData::kStride)
+        b.radius =
+            std::max(b.radius, glm::distance(b.centre, Vec3(mesh.vertices[i], mesh.vertices[i + 1],
+                                                            mesh.vertices[i + 2])));
+    return b;
+}
+
+std::vector<MeshData> splitIntoCells(const MeshData& mesh, float cell) {
+    const MeshBounds whole = boundsOf(mesh);
+    if (!(cell > 0) || whole.radius <= cell * 0.75f)
+        return {mesh};
+    std::map<std::pair<int, int>, MeshData> cells;
+    std::map<std::pair<int, int>, std::map<std::uint32_t, std::uint32_t>> remap;
+    const auto count = static_cast<std::uint32_t>(mesh.vertexCount());
+    auto at = [&](std::uint32_t i) {
+        const float* v = &mesh.vertices[static_cast<std::size_t>(i) * MeshData::kStride];
+        return Vec3(v[0], v[1], v[2]);
+    };
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        if (a >= count || b >= count || c >= count)
+            continue; // a bad index drops its triangle only
+        const Vec3 mid = (at(a) + at(b) + at(c)) / 3.0f;
+        const std::pair<int, int> key(static_cast<int>(std::floor(mid.x / cell)),
+                                      static_cast<int>(std::floor(mid.z / cell)));
+        MeshData& out = cells[key];
+        auto& map = remap[key];
+        for (std::uint32_t i : {a, b, c}) {
+            auto it = map.find(i);
+            if (it == map.end()) {
+                it = map.emplace(i, out.vertexCount()).first;
+                const auto first =
+                    mesh.vertices.begin() + static_cast<std::ptrdiff_t>(i * MeshData::kStride);
+                out.vertices.insert(out.vertices.end(), first, first + MeshData::kStride);
+            }
+            out.indices.push_back(it->second);
+        }
+    }
+    std::vector<MeshData> pieces;
+    for (auto& [key, piece] : cells)
+        pieces.push_back(std::move(piece));
+    return pieces;
 }
 
 MeshData makeBox() {

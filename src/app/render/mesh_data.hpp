@@ -43,6 +43,18 @@ struct MeshData {
     void append(const MeshData& other, const berm::Mat4& transform = berm::Mat4(1));
 };
 
+// A sphere holding every vertex of a mesh (the middle of its bounding box).
+struct MeshBounds {
+    berm::Vec3 centre{0};
+    float radius = 0;
+};
+MeshBounds boundsOf(const MeshData& mesh);
+
+// A big mesh cut into pieces of about `cell` metres across (by where each
+// triangle's centre falls on a grid over X and Z), so that what the camera
+// cannot see is left out piece by piece. A mesh that fits one cell stays whole.
+std::vector<MeshData> splitIntoCells(const MeshData& mesh, float cell);
+
 // A unit cube centred on the origin.
 MeshData makeBox();
 // A cylinder of diameter 1 and height 1 along Y, centred on the origin.

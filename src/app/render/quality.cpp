@@ -7,11 +7,11 @@ namespace app {
 DetailSettings detailFor(int level) {
     switch (std::clamp(level, 0, 2)) {
     case 0:
-        return {0.5f, 8, 220, false};
+        return {0.5f, 8, 220, 0, 0, 1, false, false, false, 140};
     case 1:
-        return {0.75f, 14, 450, true};
+        return {0.75f, 14, 350, 1024, 32, 1, false, true, true, 260};
     default:
-        return {1.0f, 24, 1000, true};
+        return {1.0f, 24, 1000, 2048, 60, 4, true, true, true, 450};
     }
 }
 

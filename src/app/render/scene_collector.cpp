@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 #include "app/render/scene/bicycle_view.hpp"
+#include "app/render/scene/mesh_builder.hpp"
+#include "app/render/scene/scenery_model.hpp"
 #include "app/render/track_meshes.hpp"
 #include "content/riders/bike_model.hpp"
+#include "content/tracks/track_scenery.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/primitive_colliders.hpp"
@@ -121,20 +125,90 @@ void addColliders(DrawList& out, const berm::GameObject& o) {
     }
 }
 
+constexpr float kNearBike = 16; // metres: bikes further off are drawn plainer
+
+constexpr float kSceneryFadeFrom = 300, kSceneryFadeTo = 450; // metres, at the High level
+
+// The track's scenery, merged into one mesh the renderer cuts into pieces; far
+// pieces thin out. The open ground is laid at the scenery's ground.
+void addScenery(DrawList& out, const content::TrackScenery& scenery) {
+    CustomMeshSource src;
+    src.key = "scenery:" + std::to_string(reinterpret_cast<std::uintptr_t>(&scenery));
+    src.revision = scenery.items.size();
+    src.build = [&scenery] { return sceneryMesh(scenery.items); };
+    DrawItem item{Shape::Custom, Mat4(1), Color::white(), src.key};
+    item.fadeFrom = kSceneryFadeFrom;
+    item.fadeTo = kSceneryFadeTo;
+    item.backdrop = true;
+    out.opaque.push_back(item);
+    out.meshes.push_back(std::move(src));
+    out.view.groundHeight = scenery.ground;
+}
+
 struct Collect {
     DrawList& out;
     SceneArt& art;
     double now = 0;
+    bool blobShadows = false;
 };
+
+// A round shadow under a bike, where its wheels touch the ground.
+void addBlobShadow(Collect& c, const berm::BikePhysics& bike) {
+    const berm::BikeWheel* wheels[] = {&bike.frontWheel, &bike.rearWheel};
+    Vec3 at(0), normal(0);
+    int touching = 0;
+    for (const berm::BikeWheel* w : wheels)
+        if (w->grounded) {
+            at += w->contactPoint;
+            normal += w->contactNormal;
+            ++touching;
+        }
+    if (touching == 0 || glm::length(normal) < 1e-4f)
+        return;
+    at /= static_cast<float>(touching);
+    normal = glm::normalize(normal);
+    const MeshData& disc = c.art.art.model("shadow:blob", [] {
+        MeshData m;
+        shapes::ring(m, Vec3(0), Vec3(0, 1, 0), 0, 0.5f, 0.001f, 16, Vec3(0));
+        return m;
+    });
+    Vec3 heading = bike.transform().forward();
+    heading -= normal * glm::dot(heading, normal);
+    heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : Vec3(0, 0, 1);
+    const Vec3 side = glm::cross(normal, heading);
+    Mat4 m(1);
+    m[0] = berm::Vec4(side, 0);
+    m[1] = berm::Vec4(normal, 0);
+    m[2] = berm::Vec4(heading, 0);
+    m[3] = berm::Vec4(at + normal * 0.02f, 1);
+    for (auto [scale, alpha] : {std::pair{1.0f, 0.18f}, std::pair{0.7f, 0.22f}}) {
+        DrawItem item;
+        item.shape = Shape::Model;
+        item.mesh = &disc;
+        item.model = m * glm::scale(Mat4(1), Vec3(0.9f * scale, 1, 1.7f * scale));
+        item.color = {0, 0, 0, alpha};
+        item.shadow = false;
+        c.out.translucent.push_back(item);
+    }
+}
 
 void addObject(Collect& c, const berm::GameObject& o) {
     DrawList& out = c.out;
     if (auto* bike = o.getComponent<berm::BikePhysics>(); bike && bike->isActiveAndEnabled()) {
-        addBicycle(out, c.art.art, c.art.motion.viewOf(*bike, c.now));
+        BicycleView view = c.art.motion.viewOf(*bike, c.now);
+        view.far = glm::distance(o.transform().position(), out.view.eye) > kNearBike;
+        addBicycle(out, c.art.art, view);
+        if (c.blobShadows)
+            addBlobShadow(c, *bike);
         return;
     }
     if (auto* model = o.getComponent<content::BikeModel>(); model && model->isActiveAndEnabled()) {
         addBicycle(out, c.art.art, RiderMotion::viewOf(*model));
+        return;
+    }
+    if (auto* scenery = o.getComponent<content::TrackScenery>();
+        scenery && scenery->isActiveAndEnabled()) {
+        addScenery(out, *scenery);
         return;
     }
     if (addTrackMeshes(out, o))
@@ -187,6 +261,7 @@ void placeCamera(berm::Runtime& runtime, const CollectOptions& options, SceneVie
     }
     farClip = std::min(farClip, std::max(nearClip + 1, options.drawDistance));
     v.eye = eye;
+    v.viewForward = forward;
     v.farClip = farClip;
     v.view = glm::lookAtLH(eye, eye + forward, up);
     v.projection = glm::perspectiveLH_NO(fov * berm::kDeg2Rad, std::max(0.01f, options.aspect),
@@ -207,7 +282,8 @@ berm::Camera* activeCamera(berm::Runtime& runtime) {
 
 DrawList collectScene(berm::Runtime& runtime, const CollectOptions& options, SceneArt& art) {
     DrawList out;
-    Collect c{out, art, runtime.time().time()};
+    Collect c{out, art, runtime.time().time(), options.blobShadows};
+    out.view.time = static_cast<float>(std::fmod(runtime.time().time(), 100000.0));
     placeCamera(runtime, options, out.view);
     for (auto* light : runtime.findObjectsOfType<berm::Light>()) {
         if (!light->isLit())

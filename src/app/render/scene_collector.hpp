@@ -12,6 +12,7 @@ namespace app {
 struct CollectOptions {
     float aspect = 16.0f / 9.0f;
     float drawDistance = 1000; // the far plane never reaches further than this
+    bool blobShadows = false;  // no shadow map: a soft dark patch under each bike instead
 };
 
 // `art` keeps the models and the riders' poses between frames.

@@ -71,8 +71,10 @@ void addBicycle(DrawList& out, ArtCache& art, const BicycleView& view) {
     const MeshData& crankMesh =
         art.model("bike:crank:" + key, [&] { return bikeCrankMesh(g, look); });
     const MeshData& pedalMesh = art.model("bike:pedal:" + key, [&] { return bikePedalMesh(look); });
+    const bool far = view.far;
     const MeshData& wheelMesh =
-        art.model("bike:wheel:" + key, [&] { return bikeWheelMesh(g.wheelRadius, look); });
+        art.model(fmt::format("bike:wheel:{}:{}", key, far ? "far" : "near"),
+                  [&] { return bikeWheelMesh(g.wheelRadius, look, far); });
     const MeshData& plateMesh =
         art.model(fmt::format("bike:plate:{}:{}", key, riderLookKey(view.rider)),
                   [&] { return bikePlateMesh(g, view.rider); });
@@ -84,12 +86,14 @@ void addBicycle(DrawList& out, ArtCache& art, const BicycleView& view) {
                       glm::translate(Mat4(1), -axle);
     add(out, frameMesh, frame);
     add(out, frontMesh, frame * turn);
-    add(out, plateMesh, frame * turn);
+    if (!far)
+        add(out, plateMesh, frame * turn);
     add(out, crankMesh,
         frame * glm::translate(Mat4(1), g.bottomBracket) *
             glm::mat4_cast(berm::angleAxis(view.pose.crank, Vec3(1, 0, 0))));
     for (bool right : {true, false})
-        add(out, pedalMesh, frame * glm::translate(Mat4(1), g.pedal(view.pose.crank, right)));
+        if (!far)
+            add(out, pedalMesh, frame * glm::translate(Mat4(1), g.pedal(view.pose.crank, right)));
     // The wheels where the suspension puts them, spun.
     const float reach = glm::length(view.frontWheel - view.rearWheel);
     auto spin = [](float degrees) {
@@ -101,9 +105,9 @@ void addBicycle(DrawList& out, ArtCache& art, const BicycleView& view) {
             glm::mat4_cast(g.steerRotation(steer)) * spin(view.frontSpin));
 
     if (view.crashed)
-        addRider(out, art, crashFrame(view), crashPose(), view.rider);
+        addRider(out, art, crashFrame(view), crashPose(), view.rider, far);
     else if (view.riding)
-        addRider(out, art, frame, poseRider(g, view.pose), view.rider);
+        addRider(out, art, frame, poseRider(g, view.pose), view.rider, far);
 }
 
 } // namespace app

@@ -24,6 +24,7 @@ struct BicycleView {
     bool riding = true;   // a rider on the bike
     bool crashed = false; // the rider thrown off, lying beside it
     RiderPoseInput pose;  // crank, steer and the pose weights
+    bool far = false;     // far from the camera: fewer parts, plainer wheels
 };
 
 // The bike's frame space in the world: the rear wheel centre at the origin,

@@ -13,7 +13,7 @@ using berm::Vec3;
 
 namespace {
 
-constexpr int kTubeSides = 8;
+constexpr int kTubeSides = 6;
 constexpr float kStayOut = 0.055f; // the stays meet the dropouts this far either side
 
 Vec3 rgb(const berm::Color& c) {
@@ -45,21 +45,24 @@ MeshData bikeFrameMesh(const BikeGeometry& g, const content::BikeLook& look) {
     const Vec3 headTop = front + g.steeringAxis * g.headTubeTop;
     const Vec3 seatTop = g.seatTubeTop;
     // Main triangle.
-    shapes::tube(m, headTop - g.steeringAxis * 0.02f, seatTop, r, r, kTubeSides, paint);
-    shapes::tube(m, headBottom + g.steeringAxis * 0.02f, bb, rd, rd * 0.9f, kTubeSides, paint);
+    const Material plain = Material::Plain;
+    shapes::tube(m, headTop - g.steeringAxis * 0.02f, seatTop, r, r, kTubeSides, paint, plain,
+                 false);
+    shapes::tube(m, headBottom + g.steeringAxis * 0.02f, bb, rd, rd * 0.9f, kTubeSides, paint,
+                 plain, false);
     shapes::tube(m, bb, seatTop + (seatTop - bb) * 0.06f, r * 1.05f, r, kTubeSides, paint);
     shapes::tube(m, headBottom - g.steeringAxis * 0.01f, headTop + g.steeringAxis * 0.01f, r * 1.5f,
                  r * 1.5f, kTubeSides, paint);
     // The decal: a band of the accent colour round the down tube.
     shapes::tube(m, headBottom + (bb - headBottom) * 0.35f, headBottom + (bb - headBottom) * 0.6f,
-                 rd * 1.08f, rd * 1.04f, kTubeSides, accent);
+                 rd * 1.08f, rd * 1.04f, kTubeSides, accent, plain, false);
     // Stays from the dropouts to the bracket and the seat tube.
     for (float side : {-1.0f, 1.0f}) {
         const Vec3 dropout(side * kStayOut, 0, 0);
         shapes::tube(m, dropout, bb + Vec3(side * 0.035f, 0, 0), r * 0.75f, r * 0.8f, kTubeSides,
-                     paint);
+                     paint, plain, false);
         shapes::tube(m, dropout, seatTop - (seatTop - bb) * 0.05f + Vec3(side * 0.022f, 0, 0),
-                     r * 0.65f, r * 0.7f, kTubeSides, paint);
+                     r * 0.65f, r * 0.7f, kTubeSides, paint, plain, false);
         shapes::box(m, dropout + Vec3(0, 0, 0.01f), Vec3(0.012f, 0.035f, 0.05f), paint);
     }
     // The bracket shell.
@@ -82,9 +85,9 @@ MeshData bikeFrameMesh(const BikeGeometry& g, const content::BikeLook& look) {
     // The rear sprocket and the chain's two runs to the chainring.
     const float ring = 0.095f, cog = 0.04f, x = 0.05f;
     const Vec3 chain(0.12f, 0.12f, 0.13f);
-    shapes::ring(m, Vec3(x, 0, 0), Vec3(1, 0, 0), 0.012f, cog, 0.006f, 12, metal);
-    shapes::tube(m, Vec3(x, cog, 0), bb + Vec3(x, ring, 0), 0.004f, 0.004f, 4, chain);
-    shapes::tube(m, Vec3(x, -cog, 0), bb + Vec3(x, -ring, 0), 0.004f, 0.004f, 4, chain);
+    shapes::ring(m, Vec3(x, 0, 0), Vec3(1, 0, 0), 0.012f, cog, 0.006f, 8, metal);
+    shapes::strip(m, Vec3(x, cog, 0), bb + Vec3(x, ring, 0), 0.008f, Vec3(0, 1, 0), chain);
+    shapes::strip(m, Vec3(x, -cog, 0), bb + Vec3(x, -ring, 0), 0.008f, Vec3(0, 1, 0), chain);
     return m;
 }
 
@@ -97,7 +100,7 @@ MeshData bikeFrontMesh(const BikeGeometry& g, const content::BikeLook& look) {
     const Vec3 crown = front + g.steeringAxis * (g.headTubeBottom - 0.03f);
     for (float side : {-1.0f, 1.0f})
         shapes::tube(m, front + Vec3(side * 0.05f, 0, 0), crown + Vec3(side * 0.05f, 0, 0),
-                     r * 0.7f, r * 0.85f, kTubeSides, accent);
+                     r * 0.7f, r * 0.85f, kTubeSides, accent, Material::Plain, false);
     shapes::box(m, crown, Vec3(0.15f, 0.035f, 0.05f), accent);
     const Vec3 headTop = front + g.steeringAxis * g.headTubeTop;
     shapes::tube(m, headTop, headTop + g.steeringAxis * 0.04f, r * 1.4f, r * 1.4f, kTubeSides,
@@ -109,14 +112,15 @@ MeshData bikeFrontMesh(const BikeGeometry& g, const content::BikeLook& look) {
     for (float side : {-1.0f, 1.0f}) {
         const Vec3 low = g.barClamp + Vec3(side * 0.07f, 0, 0);
         const Vec3 high(side * gripIn, g.gripRight.y, g.gripRight.z);
-        shapes::tube(m, low, high, 0.012f, 0.012f, 6, metal);
+        shapes::tube(m, low, high, 0.012f, 0.012f, 5, metal, Material::Plain, false);
         shapes::tube(m, high, Vec3(side * gripOut, g.gripRight.y, g.gripRight.z), 0.018f, 0.018f, 8,
                      Vec3(0.05f, 0.05f, 0.05f));
     }
     const float t = 0.6f;
     const Vec3 lowR = g.barClamp + Vec3(0.07f, 0, 0), highR(gripIn, g.gripRight.y, g.gripRight.z);
     const Vec3 crossR = lowR + (highR - lowR) * t;
-    shapes::tube(m, Vec3(-crossR.x, crossR.y, crossR.z), crossR, 0.009f, 0.009f, 6, metal);
+    shapes::tube(m, Vec3(-crossR.x, crossR.y, crossR.z), crossR, 0.009f, 0.009f, 5, metal,
+                 Material::Plain, false);
     return m;
 }
 
@@ -147,13 +151,13 @@ MeshData bikePedalMesh(const content::BikeLook& look) {
     return m;
 }
 
-MeshData bikeWheelMesh(float radius, const content::BikeLook& look) {
+MeshData bikeWheelMesh(float radius, const content::BikeLook& look, bool simple) {
     MeshData m;
     const float R = std::clamp(radius, 0.1f, 0.6f);
     const float width = std::clamp(look.tyreWidth, 0.02f, 0.12f);
     const float height = std::max(0.045f, width * 0.95f);
     const float core = R - height / 2;
-    constexpr int kAround = 28, kSection = 8;
+    const int kAround = simple ? 12 : 20, kSection = simple ? 4 : 6;
     const Vec3 tread = rgb(look.tyre), wall = rgb(look.tyreWall);
     // The tyre: an oval section swept round the wheel; the tread band carries
     // the tread pattern.
@@ -171,9 +175,9 @@ MeshData bikeWheelMesh(float radius, const content::BikeLook& look) {
                         {static_cast<float>(i) * 1.5f, static_cast<float>(j) / kSection},
                         onTread ? Material::Tread : Material::Plain);
         }
-    for (std::uint32_t i = 0; i < kAround; ++i)
-        for (std::uint32_t j = 0; j < kSection; ++j) {
-            const std::uint32_t row = kSection + 1;
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(kAround); ++i)
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(kSection); ++j) {
+            const std::uint32_t row = static_cast<std::uint32_t>(kSection) + 1;
             const std::uint32_t a = i * row + j, b = a + row;
             m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
         }
@@ -181,9 +185,16 @@ MeshData bikeWheelMesh(float radius, const content::BikeLook& look) {
     const Vec3 rim = rgb(look.rim), metal(0.7f, 0.71f, 0.74f);
     const float rimOut = R - height * 0.85f, rimIn = rimOut - 0.025f;
     shapes::ring(m, Vec3(0), Vec3(1, 0, 0), rimIn, rimOut, width * 0.55f, kAround, rim);
-    shapes::tube(m, Vec3(-0.05f, 0, 0), Vec3(0.05f, 0, 0), 0.018f, 0.018f, 8, metal);
+    shapes::tube(m, Vec3(-0.05f, 0, 0), Vec3(0.05f, 0, 0), 0.018f, 0.018f, 6, metal);
+    if (simple) {
+        // Seen from afar the spokes blur into a disc.
+        shapes::ring(m, Vec3(0), Vec3(1, 0, 0), 0.02f, rimIn, 0.002f, kAround,
+                     look.wheels == content::WheelStyle::Spoked ? Vec3(0.45f, 0.45f, 0.47f) : rim);
+        return m;
+    }
     for (float side : {-1.0f, 1.0f})
-        shapes::ring(m, Vec3(side * 0.035f, 0, 0), Vec3(1, 0, 0), 0.01f, 0.032f, 0.004f, 10, metal);
+        shapes::tube(m, Vec3(side * 0.037f, 0, 0), Vec3(side * 0.033f, 0, 0), 0.032f, 0.032f, 8,
+                     metal);
     switch (look.wheels) {
     case content::WheelStyle::Spoked: {
         // Crossed lacing: each spoke leaves its flange ahead of or behind where it meets the rim.
@@ -194,7 +205,7 @@ MeshData bikeWheelMesh(float radius, const content::BikeLook& look) {
             const float side = (k / 2) % 2 ? 0.032f : -0.032f;
             const Vec3 hub(side, std::sin(a + lead) * 0.028f, std::cos(a + lead) * 0.028f);
             const Vec3 end(0, std::sin(a) * rimIn, std::cos(a) * rimIn);
-            shapes::tube(m, hub, end, 0.0018f, 0.0018f, 3, Vec3(0.82f, 0.82f, 0.85f));
+            shapes::strip(m, hub, end, 0.0035f, Vec3(1, 0, 0), Vec3(0.82f, 0.82f, 0.85f));
         }
         break;
     }

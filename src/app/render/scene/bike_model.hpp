@@ -16,8 +16,9 @@ MeshData bikeFrontMesh(const BikeGeometry& g, const content::BikeLook& look);
 MeshData bikeCrankMesh(const BikeGeometry& g, const content::BikeLook& look);
 // A flat pedal centred on the origin, its top at +0.011.
 MeshData bikePedalMesh(const content::BikeLook& look);
-// A wheel round the origin in the Y-Z plane, the axle along X.
-MeshData bikeWheelMesh(float radius, const content::BikeLook& look);
+// A wheel round the origin in the Y-Z plane, the axle along X; `simple`: the
+// few-sided wheel for a bike far away, its spokes a disc.
+MeshData bikeWheelMesh(float radius, const content::BikeLook& look, bool simple = false);
 // The plate in front of the bars with the rider's number, unturned.
 MeshData bikePlateMesh(const BikeGeometry& g, const content::RiderLook& rider);
 

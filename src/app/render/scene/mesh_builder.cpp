@@ -30,7 +30,7 @@ void appendTinted(MeshData& m, const MeshData& unit, const Mat4& transform, cons
 } // namespace
 
 void tube(MeshData& m, const Vec3& a, const Vec3& b, float ra, float rb, int sides,
-          const Vec3& colour, Material material) {
+          const Vec3& colour, Material material, bool ends) {
     const Vec3 d = b - a;
     const float len = glm::length(d);
     if (!(len > 1e-6f))
@@ -56,7 +56,7 @@ void tube(MeshData& m, const Vec3& a, const Vec3& b, float ra, float rb, int sid
         m.indices.insert(m.indices.end(), {k, k + 2, k + 1, k + 1, k + 2, k + 3});
     }
     // The ends.
-    for (int end = 0; end < 2; ++end) {
+    for (int end = 0; end < (ends ? 2 : 0); ++end) {
         const Vec3 c = end ? b : a;
         const float r = end ? rb : ra;
         if (r <= 0)
@@ -71,6 +71,16 @@ void tube(MeshData& m, const Vec3& a, const Vec3& b, float ra, float rb, int sid
         for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(sides); ++i)
             m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
     }
+}
+
+void strip(MeshData& m, const Vec3& a, const Vec3& b, float width, const Vec3& side,
+           const Vec3& colour) {
+    const Vec3 d = b - a;
+    Vec3 across = side - d * (glm::dot(side, d) / std::max(1e-9f, glm::dot(d, d)));
+    if (glm::length(across) < 1e-6f)
+        return;
+    across = glm::normalize(across) * (width * 0.5f);
+    quad(m, a - across, b - across, b + across, a + across, colour);
 }
 
 void box(MeshData& m, const Mat4& transform, const Vec3& colour, Material material) {
@@ -130,6 +140,28 @@ void quad(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
     m.addVertex(c, n, colour, {uvMax.x, uvMax.y}, material);
     m.addVertex(d, n, colour, {0, uvMax.y}, material);
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void quadFacing(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
+                const Vec3& normal, const Vec3& colour, Material material, const berm::Vec2& uvA,
+                const berm::Vec2& uvC) {
+    const Vec3 n = glm::length(normal) > 1e-9f ? glm::normalize(normal) : Vec3(0, 1, 0);
+    const std::uint32_t base = m.vertexCount();
+    m.addVertex(a, n, colour, uvA, material);
+    m.addVertex(b, n, colour, {uvC.x, uvA.y}, material);
+    m.addVertex(c, n, colour, uvC, material);
+    m.addVertex(d, n, colour, {uvA.x, uvC.y}, material);
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void projectUv(MeshData& m, std::uint32_t first, float metres, Material material) {
+    const float k = metres > 1e-4f ? 1.0f / metres : 1.0f;
+    for (std::size_t i = static_cast<std::size_t>(first) * MeshData::kStride;
+         i + MeshData::kStride <= m.vertices.size(); i += MeshData::kStride) {
+        m.vertices[i + 9] = (m.vertices[i] + m.vertices[i + 2]) * k;
+        m.vertices[i + 10] = m.vertices[i + 1] * k;
+        m.vertices[i + 11] = static_cast<float>(material);
+    }
 }
 
 Mat4 alongSegment(const Vec3& a, const Vec3& b, const Vec3& side) {

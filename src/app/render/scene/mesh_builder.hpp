@@ -9,10 +9,13 @@ namespace app::shapes {
 using berm::Mat4;
 using berm::Vec3;
 
-// A tube from `a` to `b`, radius `ra` at a and `rb` at b, with `sides` faces
-// and closed ends.
+// A tube from `a` to `b`, radius `ra` at a and `rb` at b, with `sides` faces;
+// its ends closed when `ends` (leave them open where they are buried in a joint).
 void tube(MeshData& m, const Vec3& a, const Vec3& b, float ra, float rb, int sides,
-          const Vec3& colour, Material material = Material::Plain);
+          const Vec3& colour, Material material = Material::Plain, bool ends = true);
+// A flat strip `width` wide from `a` to `b`, facing across `side` (spokes, wires).
+void strip(MeshData& m, const Vec3& a, const Vec3& b, float width, const Vec3& side,
+           const Vec3& colour);
 // The unit cube (centred, side 1) under `transform`.
 void box(MeshData& m, const Mat4& transform, const Vec3& colour,
          Material material = Material::Plain);
@@ -31,6 +34,14 @@ void ring(MeshData& m, const Vec3& centre, const Vec3& axis, float inner, float 
 void quad(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
           const Vec3& colour, Material material = Material::Plain,
           const berm::Vec2& uvMax = berm::Vec2(1));
+// A quad a-b-c-d facing `normal`, with the texture coordinates given at a and c
+// (b takes c's u and a's v, d the other way round).
+void quadFacing(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
+                const Vec3& normal, const Vec3& colour, Material material, const berm::Vec2& uvA,
+                const berm::Vec2& uvC);
+// Texture coordinates for the vertices from `first` on, from their positions:
+// along the ground and up, `metres` to a repeat, in `material`.
+void projectUv(MeshData& m, std::uint32_t first, float metres, Material material);
 
 // A rotation matrix whose Y axis points from `a` to `b`, placed at `a`; its X
 // axis is as close to `side` as the direction allows.

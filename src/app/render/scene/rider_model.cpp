@@ -54,7 +54,7 @@ bool helmetAccentAt(content::HelmetDesign design, const Vec3& n, int ring, int s
 const MeshData& limbMesh(ArtCache& art) {
     return art.model("rider:limb", [] {
         MeshData m;
-        shapes::tube(m, Vec3(0), Vec3(0, 1, 0), 1, 0.82f, 8, Vec3(1));
+        shapes::tube(m, Vec3(0), Vec3(0, 1, 0), 1, 0.82f, 6, Vec3(1), Material::Plain, false);
         return m;
     });
 }
@@ -62,7 +62,7 @@ const MeshData& limbMesh(ArtCache& art) {
 const MeshData& ballMesh(ArtCache& art) {
     return art.model("rider:ball", [] {
         MeshData m;
-        shapes::sphere(m, Mat4(1), 10, Vec3(1));
+        shapes::sphere(m, Mat4(1), 6, Vec3(1));
         return m;
     });
 }
@@ -113,7 +113,7 @@ MeshData helmetMesh(const content::RiderLook& look, const RiderBody& body) {
     MeshData m;
     const float r = body.headRadius * 1.08f;
     const Vec3 radii(r * 0.95f, r, r * 1.06f);
-    constexpr int kRings = 9, kSegments = 16;
+    constexpr int kRings = 7, kSegments = 12;
     constexpr float kLowest = 2.2f; // radians from the crown: the shell comes down over the chin
     auto dir = [](int ring, int segment) {
         const float phi = kLowest * static_cast<float>(ring) / kRings;
@@ -183,7 +183,7 @@ MeshData torsoMesh(const content::RiderLook& look, const RiderBody& body) {
 }
 
 void addRider(DrawList& out, ArtCache& art, const Mat4& frame, const RiderPose& p,
-              const content::RiderLook& look, const RiderBody& body) {
+              const content::RiderLook& look, bool simple, const RiderBody& body) {
     const std::string key = riderLookKey(look);
     const MeshData& torso = art.model("rider:torso:" + key, [&] { return torsoMesh(look, body); });
     const MeshData& helmet =
@@ -207,12 +207,14 @@ void addRider(DrawList& out, ArtCache& art, const Mat4& frame, const RiderPose& 
         const Vec3 outward = p.torsoRight * (side == RiderPose::Right ? 1.0f : -1.0f);
         // Arms: sleeves to the elbow, forearms, gloves on the grips.
         limb(out, art, frame, p.shoulders[side], p.elbows[side], 0.052f, look.jersey, outward);
-        ball(out, art, frame, p.elbows[side], 0.046f, look.jersey);
+        if (!simple)
+            ball(out, art, frame, p.elbows[side], 0.046f, look.jersey);
         limb(out, art, frame, p.elbows[side], p.hands[side], 0.043f, look.jersey, outward);
         ball(out, art, frame, p.hands[side], 0.05f, look.gloves);
         // Legs: thighs, knees, shins and shoes from the heel to past the ball of the foot.
         limb(out, art, frame, p.hips[side], p.knees[side], 0.078f, look.pants, outward);
-        ball(out, art, frame, p.knees[side], 0.066f, look.pants);
+        if (!simple)
+            ball(out, art, frame, p.knees[side], 0.066f, look.pants);
         limb(out, art, frame, p.knees[side], p.ankles[side], 0.058f, look.pants, outward);
         const Vec3 along = p.feet[side] - p.ankles[side];
         const float len = glm::length(along);

@@ -20,8 +20,9 @@ MeshData helmetMesh(const content::RiderLook& look, const RiderBody& body = {});
 // The jersey: the pelvis at the origin, +Y to the neck, +Z the chest's front.
 MeshData torsoMesh(const content::RiderLook& look, const RiderBody& body = {});
 
-// Adds the rider posed `pose` in the space `frame` places in the world.
+// Adds the rider posed `pose` in the space `frame` places in the world;
+// `simple` leaves out the small joints (a rider far away).
 void addRider(DrawList& out, ArtCache& art, const berm::Mat4& frame, const RiderPose& pose,
-              const content::RiderLook& look, const RiderBody& body = {});
+              const content::RiderLook& look, bool simple = false, const RiderBody& body = {});
 
 } // namespace app
