@@ -41,6 +41,11 @@ constexpr float kGiveWayMinSpeed = 1.0f; // m/s: slower, the rider just pushes t
 constexpr float kFootDownSpeed = 0.5f;
 // Seconds without a restart request that end a press of it.
 constexpr double kRestartGap = 0.25;
+// Radians per second: the fastest turn the rider leans into (a jump of the
+// heading, a reset say, is no turn).
+constexpr float kMaxLeanTurnRate = 3;
+// Seconds after touching a wall the rider leans only into the turn it asks for.
+constexpr double kWallKnockTime = 0.5;
 // Per second: how fast a bike against a wall turns to run along it.
 constexpr float kWallTurnRate = 6;
 // Below this share of its heading along the wall the bike met it head on and
@@ -142,6 +147,7 @@ void BikePhysics::listOperations(Operations& ops) {
 void BikePhysics::standUpright(const Vec3& position, const Vec3& heading) {
     Quat q = lookRotation(flatten(heading, kUp, kForward), kUp);
     steer_ = 0;
+    haveYaw_ = false;
     frontWheel.grounded = rearWheel.grounded = false;
     if (Rigidbody* rb = body()) {
         rb->setPosition(position);
@@ -272,6 +278,7 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
     // along the wall rather than into it, and the bike turns to follow it.
     float wallTurn = 0;
     if (const Vec3 wall = wallNormal(rb, n); glm::length(wall) > 0.5f) {
+        lastWallTime_ = runtime().time().time();
         const float into = glm::dot(heading, wall);
         const Vec3 along = heading - wall * into;
         if (into < 0 && glm::length(along) > kHeadOnAlong) {
@@ -394,12 +401,23 @@ void BikePhysics::keepUpright(Rigidbody& rb, const Controls& c, float dt) {
     Vec3 up = q * kUp;
     float lean = std::atan2(glm::dot(up, side), glm::dot(up, kUp));
     // Lean into the turn as far as the turn rate asks, plus the rider's sideways shift.
-    // The turn counted is the one the bars (or a wall) ask for: a spin from a
-    // knock does not throw the rider over.
+    // Just after meeting a wall the turn counted is the one asked for: the spin
+    // of the knock does not throw the rider over.
+    // The turn is the heading's change since the last step, whatever turned
+    // it: the bars, or a computer rider's object turned towards its waypoint.
+    const float yawNow = std::atan2(heading.x, heading.z);
+    float turnRate = 0;
+    if (haveYaw_ && dt > 0)
+        turnRate = std::clamp(std::remainder(yawNow - lastYaw_, 2 * kPi) / dt, -kMaxLeanTurnRate,
+                              kMaxLeanTurnRate);
+    lastYaw_ = yawNow;
+    haveYaw_ = true;
     float target = 0;
     if (grounded()) {
+        const bool knocked = runtime().time().time() - lastWallTime_ < kWallKnockTime;
+        float yaw = knocked ? yawAsked_ : turnRate;
         float vf = glm::dot(rb.velocity(), heading);
-        target = std::atan(vf * yawAsked_ / kGravity);
+        target = std::atan(vf * yaw / kGravity);
     }
     target += c.shiftSide * tuning.massShiftLean * kDeg2Rad;
     float maxLean = tuning.maxLean * kDeg2Rad;
@@ -460,6 +478,7 @@ void BikePhysics::FixedUpdate() {
     if (rb->isKinematic()) {
         frontWheel.grounded = rearWheel.grounded = false;
         bikeSpeed = 0;
+        haveYaw_ = false;
         return;
     }
 
@@ -469,10 +488,13 @@ void BikePhysics::FixedUpdate() {
     runWheel(frontWheel, *rb, dt);
     runWheel(rearWheel, *rb, dt);
     drive(*rb, c, dt);
-    if (!crashed && !stunt)
+    if (!crashed && !stunt) {
         keepUpright(*rb, c, dt);
-    else if (grounded())
-        tipOver(*rb);
+    } else {
+        haveYaw_ = false;
+        if (grounded())
+            tipOver(*rb);
+    }
 
     // Air resistance grows with the square of the speed.
     Vec3 v = rb->velocity();
