@@ -25,16 +25,16 @@ constexpr float kMinSupportCosine = 0.5f;
 // ground's normal) is a wall.
 constexpr float kWallSteepness = 0.5f;
 // A computer rider looks this far ahead (metres, from this far in front of its
-// frame, a ball of this radius at this height) for a slower bike to pass; it
-// moves aside at up to this speed (m/s) to the side with this much room, or,
-// boxed in, brakes to stop this far short of it (the ball's front to its back).
+// centre, within this far across) for a slower bike to pass; it moves aside
+// at up to this speed (m/s) to the side with this much room at this height,
+// or, boxed in, brakes to stop this far behind it.
 constexpr float kGiveWayLook = 10;
 constexpr float kGiveWayStart = 1.3f;
-constexpr float kGiveWayRadius = 0.45f;
+constexpr float kGiveWayLane = 0.75f;
 constexpr float kGiveWayHeight = 1.0f;
 constexpr float kGiveWayRoom = 1.6f;
 constexpr float kGiveWaySideSpeed = 1.8f;
-constexpr float kGiveWayHoldGap = 0.5f;
+constexpr float kGiveWayHoldGap = 0.8f;
 constexpr float kGiveWayClosing = 0.3f;  // m/s faster than the other: catching it
 constexpr float kGiveWayMinSpeed = 1.0f; // m/s: slower, the rider just pushes through
 // m/s: slower than this without pedalling, the rider holds the bike still.
@@ -352,27 +352,42 @@ BikePhysics::GiveWay BikePhysics::giveWay(const Rigidbody& rb, const Vec3& headi
     PhysicsWorld* world = PhysicsWorld::of(runtime());
     if (!world || vf < kGiveWayMinSpeed)
         return out;
-    // A ball swept ahead from just in front of the frame, at the rider's height.
-    const Vec3 from = rb.position() + kUp * kGiveWayHeight + heading * kGiveWayStart;
-    const auto hit = world->castSphere(from, from + heading * kGiveWayLook, kGiveWayRadius, false);
-    const Rigidbody* other = hit && hit->collider ? hit->collider->attachedRigidbody() : nullptr;
-    if (!other || other == &rb || !other->gameObject().getComponent<BikePhysics>())
+    // The nearest other bike in the lane ahead: within the look-ahead, and
+    // close enough across that the frames would meet.
+    const Vec3 me = rb.position();
+    const Vec3 reach = heading * (kGiveWayStart + kGiveWayLook);
+    const Vec3 pad(kGiveWayLane + 1);
+    const Rigidbody* other = nullptr;
+    float gap = 1e30f;
+    for (Rigidbody* body :
+         world->bodiesIn(glm::min(me, me + reach) - pad, glm::max(me, me + reach) + pad)) {
+        if (body == &rb || !body->gameObject().getComponent<BikePhysics>())
+            continue;
+        const Vec3 d = body->position() - me;
+        const float ahead = glm::dot(d, heading);
+        if (ahead < kGiveWayStart || ahead > kGiveWayStart + kGiveWayLook ||
+            std::abs(glm::dot(d, side)) > kGiveWayLane || ahead >= gap)
+            continue;
+        other = body;
+        gap = ahead;
+    }
+    if (!other)
         return out;
     const float closing = vf - glm::dot(other->velocity(), heading);
     if (closing < kGiveWayClosing)
         return out;
     // Pass on the side the other bike is not on, if there is room there.
-    const float across = glm::dot(other->position() - rb.position(), side);
+    const float across = glm::dot(other->position() - me, side);
     auto roomOn = [&](float dir) {
-        const Vec3 at = rb.position() + kUp * kGiveWayHeight;
-        return !world->castSphere(at, at + side * (dir * kGiveWayRoom), kGiveWayRadius, true);
+        const Vec3 at = me + kUp * kGiveWayHeight;
+        return !world->castRay(at, at + side * (dir * kGiveWayRoom), &rb);
     };
     float dir = across > 0 ? -1.0f : 1.0f;
     if (!roomOn(dir))
         dir = -dir;
     if (!roomOn(dir)) {
         // Boxed in: brake to its speed short of it rather than push it along.
-        const float room = std::max(hit->fraction * kGiveWayLook - kGiveWayHoldGap, 0.1f);
+        const float room = std::max(gap - kGiveWayStart - kGiveWayHoldGap, 0.1f);
         const float need = closing * closing / (2 * room);
         out.holdBack = std::clamp(need / std::max(tuning.brakeDeceleration, 0.1f), 0.05f, 1.0f);
         return out;
