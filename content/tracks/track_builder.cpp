@@ -653,6 +653,7 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
         auto& solid = road.addComponent<berm::MeshCollider>();
         solid.setMesh(walls.vertices, walls.indices);
         solid.friction = kBarrierFriction;
+        solid.wall = true; // the wheels look for the road only
         out.barriers = solid.ref<berm::MeshCollider>();
     }
 

@@ -39,7 +39,7 @@ struct Lap {
 
 class KeyRider {
 public:
-    KeyRider(GameRig& g) : g_(g) {
+    explicit KeyRider(GameRig& g) : g_(g) {
         berm::GameObject* line = g.rt.find("RiderLine 1");
         if (line)
             for (int k = 0; k < line->transform().childCount(); ++k)

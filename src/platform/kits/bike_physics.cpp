@@ -25,22 +25,27 @@ constexpr float kMinSupportCosine = 0.5f;
 // ground's normal) is a wall.
 constexpr float kWallSteepness = 0.5f;
 // A computer rider looks this far ahead (metres, from this far in front of its
-// frame, a ball of this radius at this height) for a slower bike to pass; it
-// moves aside at up to this speed (m/s) to the side with this much room, or,
-// boxed in, brakes to stop this far short of it (the ball's front to its back).
+// centre, within this far across) for a slower bike to pass; it moves aside
+// at up to this speed (m/s) to the side with this much room at this height,
+// or, boxed in, brakes to stop this far behind it.
 constexpr float kGiveWayLook = 10;
 constexpr float kGiveWayStart = 1.3f;
-constexpr float kGiveWayRadius = 0.45f;
+constexpr float kGiveWayLane = 0.75f;
 constexpr float kGiveWayHeight = 1.0f;
 constexpr float kGiveWayRoom = 1.6f;
 constexpr float kGiveWaySideSpeed = 1.8f;
-constexpr float kGiveWayHoldGap = 0.5f;
+constexpr float kGiveWayHoldGap = 0.8f;
 constexpr float kGiveWayClosing = 0.3f;  // m/s faster than the other: catching it
 constexpr float kGiveWayMinSpeed = 1.0f; // m/s: slower, the rider just pushes through
 // m/s: slower than this without pedalling, the rider holds the bike still.
 constexpr float kFootDownSpeed = 0.5f;
 // Seconds without a restart request that end a press of it.
 constexpr double kRestartGap = 0.25;
+// Radians per second: the fastest turn the rider leans into (a jump of the
+// heading, a reset say, is no turn).
+constexpr float kMaxLeanTurnRate = 3;
+// Seconds after touching a wall the rider leans only into the turn it asks for.
+constexpr double kWallKnockTime = 0.5;
 // Per second: how fast a bike against a wall turns to run along it.
 constexpr float kWallTurnRate = 6;
 // Below this share of its heading along the wall the bike met it head on and
@@ -142,6 +147,7 @@ void BikePhysics::listOperations(Operations& ops) {
 void BikePhysics::standUpright(const Vec3& position, const Vec3& heading) {
     Quat q = lookRotation(flatten(heading, kUp, kForward), kUp);
     steer_ = 0;
+    haveYaw_ = false;
     frontWheel.grounded = rearWheel.grounded = false;
     if (Rigidbody* rb = body()) {
         rb->setPosition(position);
@@ -272,6 +278,7 @@ void BikePhysics::drive(Rigidbody& rb, const Controls& c, float dt) {
     // along the wall rather than into it, and the bike turns to follow it.
     float wallTurn = 0;
     if (const Vec3 wall = wallNormal(rb, n); glm::length(wall) > 0.5f) {
+        lastWallTime_ = runtime().time().time();
         const float into = glm::dot(heading, wall);
         const Vec3 along = heading - wall * into;
         if (into < 0 && glm::length(along) > kHeadOnAlong) {
@@ -345,27 +352,42 @@ BikePhysics::GiveWay BikePhysics::giveWay(const Rigidbody& rb, const Vec3& headi
     PhysicsWorld* world = PhysicsWorld::of(runtime());
     if (!world || vf < kGiveWayMinSpeed)
         return out;
-    // A ball swept ahead from just in front of the frame, at the rider's height.
-    const Vec3 from = rb.position() + kUp * kGiveWayHeight + heading * kGiveWayStart;
-    const auto hit = world->castSphere(from, from + heading * kGiveWayLook, kGiveWayRadius, false);
-    const Rigidbody* other = hit && hit->collider ? hit->collider->attachedRigidbody() : nullptr;
-    if (!other || other == &rb || !other->gameObject().getComponent<BikePhysics>())
+    // The nearest other bike in the lane ahead: within the look-ahead, and
+    // close enough across that the frames would meet.
+    const Vec3 me = rb.position();
+    const Vec3 reach = heading * (kGiveWayStart + kGiveWayLook);
+    const Vec3 pad(kGiveWayLane + 1);
+    const Rigidbody* other = nullptr;
+    float gap = 1e30f;
+    for (Rigidbody* body :
+         world->bodiesIn(glm::min(me, me + reach) - pad, glm::max(me, me + reach) + pad)) {
+        if (body == &rb || !body->gameObject().getComponent<BikePhysics>())
+            continue;
+        const Vec3 d = body->position() - me;
+        const float ahead = glm::dot(d, heading);
+        if (ahead < kGiveWayStart || ahead > kGiveWayStart + kGiveWayLook ||
+            std::abs(glm::dot(d, side)) > kGiveWayLane || ahead >= gap)
+            continue;
+        other = body;
+        gap = ahead;
+    }
+    if (!other)
         return out;
     const float closing = vf - glm::dot(other->velocity(), heading);
     if (closing < kGiveWayClosing)
         return out;
     // Pass on the side the other bike is not on, if there is room there.
-    const float across = glm::dot(other->position() - rb.position(), side);
+    const float across = glm::dot(other->position() - me, side);
     auto roomOn = [&](float dir) {
-        const Vec3 at = rb.position() + kUp * kGiveWayHeight;
-        return !world->castSphere(at, at + side * (dir * kGiveWayRoom), kGiveWayRadius, true);
+        const Vec3 at = me + kUp * kGiveWayHeight;
+        return !world->castRay(at, at + side * (dir * kGiveWayRoom), &rb);
     };
     float dir = across > 0 ? -1.0f : 1.0f;
     if (!roomOn(dir))
         dir = -dir;
     if (!roomOn(dir)) {
         // Boxed in: brake to its speed short of it rather than push it along.
-        const float room = std::max(hit->fraction * kGiveWayLook - kGiveWayHoldGap, 0.1f);
+        const float room = std::max(gap - kGiveWayStart - kGiveWayHoldGap, 0.1f);
         const float need = closing * closing / (2 * room);
         out.holdBack = std::clamp(need / std::max(tuning.brakeDeceleration, 0.1f), 0.05f, 1.0f);
         return out;
@@ -394,12 +416,23 @@ void BikePhysics::keepUpright(Rigidbody& rb, const Controls& c, float dt) {
     Vec3 up = q * kUp;
     float lean = std::atan2(glm::dot(up, side), glm::dot(up, kUp));
     // Lean into the turn as far as the turn rate asks, plus the rider's sideways shift.
-    // The turn counted is the one the bars (or a wall) ask for: a spin from a
-    // knock does not throw the rider over.
+    // Just after meeting a wall the turn counted is the one asked for: the spin
+    // of the knock does not throw the rider over.
+    // The turn is the heading's change since the last step, whatever turned
+    // it: the bars, or a computer rider's object turned towards its waypoint.
+    const float yawNow = std::atan2(heading.x, heading.z);
+    float turnRate = 0;
+    if (haveYaw_ && dt > 0)
+        turnRate = std::clamp(std::remainder(yawNow - lastYaw_, 2 * kPi) / dt, -kMaxLeanTurnRate,
+                              kMaxLeanTurnRate);
+    lastYaw_ = yawNow;
+    haveYaw_ = true;
     float target = 0;
     if (grounded()) {
+        const bool knocked = runtime().time().time() - lastWallTime_ < kWallKnockTime;
+        float yaw = knocked ? yawAsked_ : turnRate;
         float vf = glm::dot(rb.velocity(), heading);
-        target = std::atan(vf * yawAsked_ / kGravity);
+        target = std::atan(vf * yaw / kGravity);
     }
     target += c.shiftSide * tuning.massShiftLean * kDeg2Rad;
     float maxLean = tuning.maxLean * kDeg2Rad;
@@ -460,6 +493,7 @@ void BikePhysics::FixedUpdate() {
     if (rb->isKinematic()) {
         frontWheel.grounded = rearWheel.grounded = false;
         bikeSpeed = 0;
+        haveYaw_ = false;
         return;
     }
 
@@ -469,10 +503,13 @@ void BikePhysics::FixedUpdate() {
     runWheel(frontWheel, *rb, dt);
     runWheel(rearWheel, *rb, dt);
     drive(*rb, c, dt);
-    if (!crashed && !stunt)
+    if (!crashed && !stunt) {
         keepUpright(*rb, c, dt);
-    else if (grounded())
-        tipOver(*rb);
+    } else {
+        haveYaw_ = false;
+        if (grounded())
+            tipOver(*rb);
+    }
 
     // Air resistance grows with the square of the speed.
     Vec3 v = rb->velocity();

@@ -3,9 +3,13 @@
 // Each physics step it reads the hub whose `currentBicycle` it is (the hub on
 // its own object first), pedals along its heading, steers and leans, brakes,
 // keeps itself upright, slows with the air, and honours the hub's restart
-// requests. The component that runs the stunts links in through `stuntLink`:
-// while that reads true the bike lets the stunt forces turn it freely and
-// leaves its centre of mass alone.
+// requests (the game may carry them out itself through `restartLink`). The
+// bars reach less the faster it goes; at a standstill without pedalling the
+// rider holds it still; against a wall it runs along the wall. A computer
+// rider moves aside to pass a slower bike ahead rather than push it. The
+// component that runs the stunts links in through `stuntLink`: while that
+// reads true the bike lets the stunt forces turn it freely and leaves its
+// centre of mass alone.
 #include <functional>
 #include <string>
 
@@ -181,7 +185,10 @@ private:
     float steer_ = 0;
     float yawAsked_ = 0;           // radians per second the last step's drive turned towards
     double lastRestartAsk_ = -1e9; // game time of the last restart request seen
-    bool restartTaken_ = false;    // the current press was carried out by restartLink
+    double lastWallTime_ = -1e9;   // game time the frame last touched a wall
+    float lastYaw_ = 0;            // heading at the last upright step, radians
+    bool haveYaw_ = false;
+    bool restartTaken_ = false; // the current press was carried out by restartLink
     bool hasStart_ = false;
 };
 

@@ -49,6 +49,9 @@ public:
     // against the default gives 0.6. (A body's colliders share its own.)
     static constexpr float kDefaultFriction = 0.7745967f;
     float friction = kDefaultFriction;
+    // A wall: solid to bodies, but no ground for wheels: ground rays
+    // (PhysicsWorld::castGroundRay) pass through it. Read when it enters the world.
+    bool wall = false;
 
     // The nearest rigid body on this object or its parents, or null for a static collider.
     Rigidbody* attachedRigidbody() const;

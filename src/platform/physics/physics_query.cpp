@@ -30,7 +30,7 @@ struct ClosestSolidRay : btCollisionWorld::ClosestRayResultCallback {
         if (!o || o == ignore ||
             (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
             return false;
-        if (groundOnly && !o->isStaticOrKinematicObject())
+        if (groundOnly && (!o->isStaticOrKinematicObject() || o->getUserIndex2() == kWallObject))
             return false;
         return ClosestRayResultCallback::needsCollision(proxy);
     }

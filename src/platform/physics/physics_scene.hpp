@@ -31,6 +31,8 @@ struct PhysicsScene {
 
 // What a collision object's user index says its user pointer is.
 enum OwnerKind : int { kOwnerNone = 0, kOwnerBody = 1, kOwnerCollider = 2 };
+// A static collider's second user index: a wall, which ground rays pass.
+inline constexpr int kWallObject = 1;
 
 // Broadphase groups. Trigger volumes take part in no pair: their overlaps are
 // queried once per step instead.

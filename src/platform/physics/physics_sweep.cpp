@@ -1,5 +1,7 @@
-// Sphere casts: a ball swept along a line to the first solid it meets.
+// Sphere casts: a ball swept along a line to the first solid it meets; and
+// the moving bodies in a box, straight from the broadphase.
 #include <cmath>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -58,6 +60,23 @@ PhysicsWorld::castSphere(const Vec3& from, const Vec3& to, float radius, bool st
     hit.normal = normalized(fromBt(sweep.m_hitNormalWorld));
     hit.collider = colliderOf(sweep.m_hitCollisionObject, -1);
     return hit;
+}
+
+std::vector<Rigidbody*> PhysicsWorld::bodiesIn(const Vec3& lo, const Vec3& hi) const {
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<Rigidbody*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o && o->getUserIndex() == kOwnerBody && !o->isStaticOrKinematicObject() &&
+                o->getUserPointer())
+                found.push_back(static_cast<Rigidbody*>(o->getUserPointer()));
+            return true;
+        }
+    } collect;
+    if (!finite(lo) || !finite(hi))
+        return {};
+    scene_->broadphase.aabbTest(toBt(glm::min(lo, hi)), toBt(glm::max(lo, hi)), collect);
+    return std::move(collect.found);
 }
 
 std::optional<PhysicsWorld::SweepContact>

@@ -170,6 +170,7 @@ void PhysicsWorld::syncColliders() {
             object->setCollisionFlags(object->getCollisionFlags() |
                                       btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         object->setUserIndex(kOwnerCollider);
+        object->setUserIndex2(c.wall && want != Mode::Trigger ? kWallObject : 0);
         object->setUserPointer(&c);
         standalonePose(c, L.position, L.rotation);
         object->setWorldTransform(toBt(L.position, L.rotation));

@@ -72,8 +72,9 @@ public:
     std::optional<RayContact> castRay(const Vec3& from, const Vec3& to, std::nullptr_t) const {
         return castRay(from, to, static_cast<const Rigidbody*>(nullptr));
     }
-    // The same against ground only: static and kinematic colliders. Moving bodies
-    // (another bike, say) are passed through; they meet a body's own colliders instead.
+    // The same against ground only: static and kinematic colliders that are no
+    // walls. Moving bodies (another bike, say) are passed through; they meet a
+    // body's own colliders instead.
     std::optional<RayContact> castGroundRay(const Vec3& from, const Vec3& to,
                                             const Rigidbody* ignore) const;
     struct SweepContact {
@@ -87,6 +88,9 @@ public:
     // non-trigger collider, or only a static or kinematic one with `staticOnly`.
     std::optional<SweepContact> castSphere(const Vec3& from, const Vec3& to, float radius,
                                            bool staticOnly) const;
+    // The moving (not kinematic) bodies whose bounds, as of the last step,
+    // overlap the box from `lo` to `hi`.
+    std::vector<Rigidbody*> bodiesIn(const Vec3& lo, const Vec3& hi) const;
     // The collider behind a collision object (and child shape index of a body).
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
 

@@ -125,6 +125,24 @@ INSTANTIATE_TEST_SUITE_P(Sides, BikeTurn,
                                            TurnCase{"halfLeft", -0.5f, 75}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A computer rider's bars stay straight: its object is turned towards the next
+// waypoint instead. It still leans into that turn as a bike does.
+TEST_F(BikeRide, ABikeTurnedByItsObjectLeansIntoTheTurn) {
+    Bike b = addBike(Vec3(0), 0, true);
+    b.hub->Vertical = 1;
+    seconds(6);
+    float yaw = 0;
+    for (int i = 0; i < 3 * 60; ++i) {
+        yaw += 25.0f / 60; // degrees a frame: a wide right-hand bend
+        Quat q = b.body->rotation();
+        Vec3 e = eulerAngles(q);
+        b.body->setRotation(Euler(e.x, yaw, e.z));
+        frames(1);
+    }
+    EXPECT_GT(b.physics->leanAngle(), 5.0f);
+    EXPECT_GT(b.uprightness(), 0.8f);
+}
+
 struct PowerCase {
     const char* name;
     bool ai;
