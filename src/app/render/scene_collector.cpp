@@ -8,8 +8,10 @@
 #include "app/render/scene/bicycle_view.hpp"
 #include "app/render/scene/gate_model.hpp"
 #include "app/render/scene/mesh_builder.hpp"
+#include "app/render/scene/motorbike_model.hpp"
 #include "app/render/scene/scenery_model.hpp"
 #include "app/render/track_meshes.hpp"
+#include "bike/vkt_bike_control.hpp"
 #include "content/riders/bike_model.hpp"
 #include "content/tracks/track_scenery.hpp"
 #include "opponents/netro.hpp"
@@ -58,6 +60,27 @@ Mat4 poseMatrix(const berm::Transform& t) {
 Mat4 part(const Mat4& frame, const Vec3& offset, const Vec3& size,
           const Quat& turn = Quat(1, 0, 0, 0)) {
     return glm::scale(glm::translate(frame, offset) * glm::mat4_cast(turn), size);
+}
+
+// A motorbike as its controller poses it: the visible body leaning into the
+// turns, the handlebar turned, the wheels on the suspension and spinning.
+MotorbikeView motorbikeViewOf(const VKT_BikeControl& moto) {
+    MotorbikeView v;
+    const Mat4 root = poseMatrix(moto.transform());
+    auto at = [](const berm::Ref<berm::Transform>& t, const Mat4& otherwise) {
+        const berm::Transform* p = t.get();
+        return p ? poseMatrix(*p) : otherwise;
+    };
+    v.body = at(moto.bikeSetting.MainBody, root * glm::translate(Mat4(1), Vec3(0, 0.5f, 0)));
+    v.bars = at(moto.bikeSetting.bikeSteer, v.body * glm::translate(Mat4(1), Vec3(0, 0.5f, 0.55f)));
+    v.front =
+        at(moto.bikeWheels.wheels.wheelFront, root * glm::translate(Mat4(1), Vec3(0, 0, 0.7f)));
+    v.rear =
+        at(moto.bikeWheels.wheels.wheelBack, root * glm::translate(Mat4(1), Vec3(0, 0, -0.7f)));
+    v.wheelRadius = std::clamp(moto.bikeWheels.setting.Radius, 0.15f, 0.8f);
+    if (const berm::Transform* bars = moto.bikeSetting.bikeSteer.get())
+        v.steer = berm::deltaAngle(0, bars->localEulerAngles().y);
+    return v;
 }
 
 struct Collect {
@@ -236,6 +259,10 @@ void addObject(Collect& c, const berm::GameObject& o) {
         addBicycle(out, c.art.art, view);
         if (c.blobShadows)
             addBlobShadow(c, *bike);
+        return;
+    }
+    if (auto* moto = o.getComponent<VKT_BikeControl>(); moto && moto->isActiveAndEnabled()) {
+        addMotorbike(out, c.art.art, motorbikeViewOf(*moto));
         return;
     }
     if (auto* model = o.getComponent<content::BikeModel>(); model && model->isActiveAndEnabled()) {
