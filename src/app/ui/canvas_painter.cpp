@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/render/scene_collector.hpp"
+#include "app/ui/canvas_painter_icons.hpp"
 #include "app/ui/minimap_painter.hpp"
 #include "app/ui/sprite_art.hpp"
 
@@ -16,12 +17,18 @@ using berm::Color;
 
 namespace {
 
-ImU32 colourOf(const Color& c, float shade = 1) {
+ImU32 colourOf(const Color& c, float shade = 1, float alpha = 1) {
     auto channel = [shade](float v) {
         return static_cast<int>(std::clamp(v * shade, 0.f, 1.f) * 255.f + 0.5f);
     };
     return IM_COL32(channel(c.r), channel(c.g), channel(c.b),
-                    static_cast<int>(std::clamp(c.a, 0.f, 1.f) * 255.f + 0.5f));
+                    static_cast<int>(std::clamp(c.a * alpha, 0.f, 1.f) * 255.f + 0.5f));
+}
+
+// Eases from 0 to 1 and slows down at the end.
+float easeOut(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return 1 - (1 - t) * (1 - t);
 }
 
 bool underCanvas(const berm::GameObject& object) {
@@ -128,7 +135,25 @@ struct CanvasPainter::Walk {
     double time;
     std::vector<Hit> hits;
     CanvasPainter& painter;
+    ImFont* display = nullptr; // buttons, titles, big numbers
+    float alpha = 1;           // the opening panel's fade
+    bool fromSceneStart = false;
 };
+
+float CanvasPainter::openingOf(Walk& walk, berm::GameObject& panel) {
+    auto it = opened_.find(&panel);
+    if (it == opened_.end() || it->second.object.get() != &panel) {
+        Opened o;
+        o.object = panel.ref();
+        o.since = walk.time;
+        o.fromStart = walk.fromSceneStart;
+        it = opened_.insert_or_assign(&panel, o).first;
+    }
+    it->second.seen = true;
+    if (it->second.fromStart)
+        return 1;
+    return static_cast<float>((walk.time - it->second.since) / kOpening);
+}
 
 ImTextureID CanvasPainter::pictureFor(const std::string& name, float w, float h) {
     if (!(w >= 1 && h >= 1) || !std::isfinite(w) || !std::isfinite(h))
@@ -194,9 +219,25 @@ void CanvasPainter::paintWorldCanvas(Walk& walk, berm::Canvas& canvas, float wid
 void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRect& parentRect) {
     if (!object.activeInHierarchy())
         return;
-    const UiRect r = object.getComponent<berm::Canvas>()
-                         ? parentRect
-                         : layoutRect(object, parentRect, walk.scale);
+    UiRect r = object.getComponent<berm::Canvas>() ? parentRect
+                                                   : layoutRect(object, parentRect, walk.scale);
+    // A panel that opens on a canvas fades in and slides up into its place.
+    const float outerAlpha = walk.alpha;
+    const berm::Transform* up = object.transform().parent();
+    if (up && up->gameObject().getComponent<berm::Canvas>() &&
+        !object.getComponent<berm::Canvas>()) {
+        const float t = easeOut(openingOf(walk, object));
+        walk.alpha = outerAlpha * t;
+        r.y += (1 - t) * 18 * walk.scale;
+    }
+    struct RestoreAlpha {
+        Walk& walk;
+        float alpha;
+        ~RestoreAlpha() { walk.alpha = alpha; }
+    } restore{walk, outerAlpha};
+    if (walk.alpha <= 0.004f)
+        return; // not yet in sight
+    const float alpha = walk.alpha;
     ImDrawList& list = walk.list;
     const ImVec2 a{r.x, r.y}, b{r.x + r.w, r.y + r.h};
 
@@ -223,11 +264,19 @@ void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRe
             walk.hits.push_back({r, control->ref<berm::Behaviour>()});
     }
     const float rounding = control ? std::min(r.h * 0.2f, 10 * walk.scale) : 0;
+    // Buttons stand off the screen on a soft shadow.
+    if (button && button->isActiveAndEnabled() && r.w > 1 && r.h > 1)
+        for (int k = 0; k < 3; ++k) {
+            const float grow = static_cast<float>(k) * 1.5f * walk.scale;
+            list.AddRectFilled(
+                {a.x - grow, a.y + 3 * walk.scale}, {b.x + grow, b.y + (4 + grow) * walk.scale},
+                IM_COL32(0, 0, 0, static_cast<int>(38 * alpha)), rounding + grow + 4 * walk.scale);
+        }
 
     for (auto* image : object.getComponents<berm::Image>()) {
         if (!image->isVisible())
             continue;
-        const ImU32 colour = colourOf(image->color, shade);
+        const ImU32 colour = colourOf(image->color, shade, alpha);
         if (ImTextureID t = image->sprite ? pictureFor(image->sprite->name, r.w, r.h) : nullptr)
             pictureImage(list, r, *image, colour, t);
         else
@@ -236,7 +285,7 @@ void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRe
     for (auto* raw : object.getComponents<berm::RawImage>()) {
         if (!raw->isVisible())
             continue;
-        const ImU32 colour = colourOf(raw->color, shade);
+        const ImU32 colour = colourOf(raw->color, shade, alpha);
         if (ImTextureID t = raw->texture ? pictureFor(raw->texture->name, r.w, r.h) : nullptr)
             list.AddImage(t, a, b, {0, 0}, {1, 1}, colour);
         else
@@ -251,9 +300,9 @@ void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRe
         list.AddRectFilled({r.x, cy - th * 0.5f}, {r.x + r.w, cy + th * 0.5f},
                            IM_COL32(40, 40, 48, 200), th * 0.5f);
         list.AddRectFilled({r.x, cy - th * 0.5f}, {r.x + r.w * t, cy + th * 0.5f},
-                           colourOf({0.30f, 0.70f, 1.0f, 1}, shade), th * 0.5f);
+                           colourOf({0.30f, 0.70f, 1.0f, 1}, shade, alpha), th * 0.5f);
         list.AddCircleFilled({r.x + r.w * t, cy}, std::max(6.f, r.h * 0.4f),
-                             colourOf(Color::white(), shade));
+                             colourOf(Color::white(), shade, alpha));
     }
     if (field && field->isActiveAndEnabled()) {
         bool focus = focused_.get() == field;
@@ -272,19 +321,50 @@ void CanvasPainter::paintObject(Walk& walk, berm::GameObject& object, const UiRe
                      shown.c_str());
         list.PopClipRect();
     }
+    const bool onButton = button && button->isActiveAndEnabled();
     for (auto* text : object.getComponents<berm::Text>()) {
         if (!text->isVisible() || text->text.empty())
             continue;
         float size = std::clamp(static_cast<float>(text->fontSize), 4.f, 300.f) * walk.scale;
+        // Buttons, titles and big numbers in the bolder face.
+        ImFont& face =
+            walk.display && (onButton || size >= 30 * walk.scale) ? *walk.display : walk.font;
+        const ImU32 ink = colourOf(text->color, 1, alpha);
+        const ImU32 shadowInk =
+            IM_COL32(0, 0, 0, static_cast<int>(std::clamp(text->color.a * alpha, 0.f, 1.f) * 140));
+        // Where players look for a picture, a button shows its icon.
+        if (const auto icon = onButton ? iconForLabel(text->text) : std::nullopt) {
+            const float iconSize = std::min(r.h * 0.56f, size * 1.3f);
+            const bool word = iconKeepsWord(*icon) && r.w > r.h * 2.2f;
+            if (!word) {
+                drawIcon(list, *icon, {r.x + r.w * 0.5f, r.y + r.h * 0.5f}, iconSize, ink);
+                continue;
+            }
+            const ImVec2 ts = face.CalcTextSizeA(size, FLT_MAX, 0, text->text.c_str());
+            const float gap = iconSize * 0.35f, whole = iconSize + gap + ts.x;
+            const float x0 = r.x + (r.w - whole) * 0.5f;
+            drawIcon(list, *icon, {x0 + iconSize * 0.5f, r.y + r.h * 0.5f}, iconSize, ink);
+            const ImVec2 at{x0 + iconSize + gap, r.y + (r.h - ts.y) * 0.5f};
+            list.AddText(&face, size, {at.x + size * 0.06f, at.y + size * 0.06f}, shadowInk,
+                         text->text.c_str());
+            list.AddText(&face, size, at, ink, text->text.c_str());
+            continue;
+        }
         float wrap = r.w > 1 ? r.w : 0;
-        ImVec2 ts = walk.font.CalcTextSizeA(size, FLT_MAX, wrap, text->text.c_str());
+        if (onButton && wrap > 0) {
+            // A button's label stays on one line clear of its edges: a long
+            // one is set smaller rather than broken or run into the rim.
+            const float room = r.w - 2 * std::min(r.h * 0.25f, 12 * walk.scale);
+            const float line = face.CalcTextSizeA(size, FLT_MAX, 0, text->text.c_str()).x;
+            if (room > 0 && line > room)
+                size = std::max(size * room / line, 4.f * walk.scale);
+        }
+        ImVec2 ts = face.CalcTextSizeA(size, FLT_MAX, wrap, text->text.c_str());
         ImVec2 at{r.x + (r.w - ts.x) * 0.5f, r.y + (r.h - ts.y) * 0.5f};
         // A soft shadow keeps light text readable over the 3D view.
-        list.AddText(&walk.font, size, {at.x + size * 0.06f, at.y + size * 0.06f},
-                     IM_COL32(0, 0, 0, static_cast<int>(std::clamp(text->color.a, 0.f, 1.f) * 140)),
+        list.AddText(&face, size, {at.x + size * 0.06f, at.y + size * 0.06f}, shadowInk,
                      text->text.c_str(), nullptr, wrap);
-        list.AddText(&walk.font, size, at, colourOf(text->color), text->text.c_str(), nullptr,
-                     wrap);
+        list.AddText(&face, size, at, ink, text->text.c_str(), nullptr, wrap);
     }
     for (int i = 0; i < object.transform().childCount(); ++i)
         paintObject(walk, object.transform().child(i).gameObject(), r);
@@ -355,6 +435,10 @@ void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font
                          return x->sortingOrder < y->sortingOrder;
                      });
     Walk walk{runtime, list, font, uiScale(width, height), realTime, {}, *this};
+    walk.display = display_;
+    walk.fromSceneStart = runtime.time().timeSinceLevelLoad() < 0.05;
+    for (auto& [key, o] : opened_)
+        o.seen = false;
     const UiRect screen{0, 0, width, height};
     // World-space canvases go under the screen's: labels in the scene, the HUD over them.
     for (berm::Canvas* c : canvases)
@@ -363,6 +447,10 @@ void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font
     for (berm::Canvas* c : canvases)
         if (c->renderMode != berm::RenderMode::WorldSpace)
             paintObject(walk, c->gameObject(), screen);
+
+    // Panels not drawn this frame have closed: they fade in again when they reopen.
+    for (auto it = opened_.begin(); it != opened_.end();)
+        it = it->second.seen && !it->second.object.empty() ? std::next(it) : opened_.erase(it);
 
     berm::ImmediateLabels labels = berm::collectImmediateLabels(runtime);
     for (const berm::GuiLabel& l : labels.labels()) {

@@ -29,6 +29,13 @@ public:
     void paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font, float width, float height,
                PointerState& pointer, double realTime);
 
+    // The bolder face of the same family for buttons, titles and big numbers
+    // (null: the one font for everything).
+    void setDisplayFont(ImFont* font) { display_ = font; }
+
+    // How long a panel that opens takes to fade and slide in, seconds.
+    static constexpr double kOpening = 0.22;
+
     // Typing for the focused input field; false when no field has the focus.
     bool typing() const { return focused_.get() != nullptr; }
     void type(std::string_view characters);
@@ -47,6 +54,19 @@ private:
     // The texture of the picture named `name` for a rectangle of `w` × `h`
     // pixels, painted on first use; 0 when there is none (no GL, no area).
     ImTextureID pictureFor(const std::string& name, float w, float h);
+
+    // When each panel on a canvas was first seen since it last opened; the
+    // ones already there when the scene began do not fade in.
+    struct Opened {
+        berm::Ref<berm::GameObject> object;
+        double since = 0;
+        bool fromStart = false;
+        bool seen = false;
+    };
+    std::map<const berm::GameObject*, Opened> opened_;
+    // How far a panel on a canvas has opened, 0 to 1.
+    float openingOf(Walk& walk, berm::GameObject& panel);
+    ImFont* display_ = nullptr;
 
     // Pictures by name and pixel size, kept while the painter lives.
     std::map<std::tuple<std::string, int, int>, std::unique_ptr<GpuTexture>> pictures_;
