@@ -14,7 +14,7 @@
 
 namespace {
 
-berm::Vec2 monospace(const std::string& text, float size, float /*wrap*/) {
+berm::Vec2 monospace(const std::string& text, float size, float /*wrap*/, bool /*display*/) {
     return {static_cast<float>(text.size()) * size * 0.55f, size * 1.2f};
 }
 

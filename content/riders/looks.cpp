@@ -121,6 +121,14 @@ const RiderLook& playerLook() {
     return look;
 }
 
+const RiderLook& opponentLook(int k) {
+    static const RiderLook plain;
+    const auto& looks = opponentLooks();
+    if (k < 0 || k >= static_cast<int>(looks.size()))
+        return plain;
+    return looks[static_cast<std::size_t>(k)];
+}
+
 RiderLook riderLookForTag(std::string_view tag) {
     if (tag == "Player")
         return playerLook();

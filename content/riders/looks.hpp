@@ -60,6 +60,9 @@ struct BikeLook {
 
 // The player's kit, the same on every bike.
 const RiderLook& playerLook();
+// The look of named opponent `k` (0-based, in the order of opponents());
+// a plain look for a number out of range.
+const RiderLook& opponentLook(int k);
 // The look of the rider tagged `tag`: "Player", "Opponent_1" to "Opponent_3"
 // (also the older "Opponent1" to "Opponent3") are the player and the named
 // opponents; any other tag gets a plain look of its own, the same every time.

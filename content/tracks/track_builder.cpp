@@ -669,6 +669,7 @@ BuiltTrack buildTrack(berm::Runtime& runtime, const Track& track, const TrackBui
     auto& pieces = scenery.addComponent<TrackScenery>();
     pieces.items = layScenery(track, supports);
     pieces.ground = groundUnder(track);
+    pieces.dirt = track.data.surface == Surface::Dirt;
     return out;
 }
 

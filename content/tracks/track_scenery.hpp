@@ -51,6 +51,7 @@ class TrackScenery : public berm::Behaviour {
 public:
     std::vector<SceneryItem> items;
     float ground = kOpenGround;
+    bool dirt = false; // a dirt road: the wheels throw dust
 };
 
 } // namespace content

@@ -18,7 +18,9 @@ namespace app {
 
 namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
+// Buttons, titles and big numbers.
+constexpr const char* kDisplayFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+} // namespace
 
 GameHost::GameHost(HostOptions options, std::unique_ptr<HostPlatform> platform)
     : options_(std::move(options)), platform_(std::move(platform)) {
@@ -75,6 +77,8 @@ bool GameHost::start(std::string& error) {
         font_ = io.Fonts->AddFontFromFileTTF(kFont, 40.0f);
     if (!font_)
         font_ = io.Fonts->AddFontDefault();
+    if (std::filesystem::exists(kDisplayFont))
+        canvases_.setDisplayFont(io.Fonts->AddFontFromFileTTF(kDisplayFont, 40.0f));
     ImGui_ImplSDL2_InitForOpenGL(window_->sdl(), window_->context());
     ImGui_ImplOpenGL3_Init(kGlslVersionLine);
     imgui_ = true;

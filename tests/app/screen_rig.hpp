@@ -31,18 +31,21 @@
 
 namespace screen_test {
 
-// The window's font, for measuring texts as the window draws them.
+// The window's fonts, for measuring texts as the window draws them.
 class WindowFont {
 public:
     static constexpr const char* kFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDisplayFile =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     static WindowFont& get() {
         static WindowFont font;
         return font;
     }
     app::TextMeasure measure() {
-        return [this](const std::string& text, float size, float wrap) {
-            const ImVec2 s = font_->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+        return [this](const std::string& text, float size, float wrap, bool display) {
+            ImFont* face = display && display_ ? display_ : font_;
+            const ImVec2 s = face->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
             return berm::Vec2(s.x, s.y);
         };
     }
@@ -54,10 +57,13 @@ private:
             font_ = atlas_->AddFontFromFileTTF(kFile, 40.0f);
         if (!font_)
             font_ = atlas_->AddFontDefault();
+        if (std::filesystem::exists(kDisplayFile))
+            display_ = atlas_->AddFontFromFileTTF(kDisplayFile, 40.0f);
         atlas_->Build();
     }
     std::unique_ptr<ImFontAtlas> atlas_;
     ImFont* font_ = nullptr;
+    ImFont* display_ = nullptr;
 };
 
 // The layout of `rt`'s canvases in a window of `width` × `height`, kept clear

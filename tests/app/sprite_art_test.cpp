@@ -1,10 +1,13 @@
 // The sprite painter without a window: every picture is painted on the CPU.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/ui/sprite_art.hpp"
+#include "content/riders/looks.hpp"
+#include "content/riders/riders.hpp"
 
 namespace {
 
@@ -129,6 +132,33 @@ TEST(SpriteArt, SizesOutOfRangeAreRefused) {
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of a picture within `tolerance` of a colour.
+int pixelsLike(const app::SpritePicture& p, const berm::Color& c, float tolerance = 0.12f) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+        n += p.rgba[i + 3] > 200 && std::abs(p.rgba[i] / 255.f - c.r) < tolerance &&
+             std::abs(p.rgba[i + 1] / 255.f - c.g) < tolerance &&
+             std::abs(p.rgba[i + 2] / 255.f - c.b) < tolerance;
+    return n;
+}
+
+TEST(SpriteArt, PortraitsAreDrawnFromTheRidersOwnLooks) {
+    const auto& riders = content::opponents();
+    for (std::size_t k = 0; k < riders.size(); ++k) {
+        SCOPED_TRACE(riders[k].name);
+        const content::RiderLook& look = content::opponentLook(static_cast<int>(k));
+        const SpritePicture p = paintSprite(riders[k].picture, 96, 96);
+        EXPECT_GT(pixelsLike(p, look.helmet), 96 * 96 / 60) << "the helmet's colour";
+        EXPECT_GT(pixelsLike(p, look.helmetAccent), 96 * 96 / 200) << "its design";
+    }
+    const SpritePicture you = paintSprite("player picture", 96, 96);
+    EXPECT_GT(pixelsLike(you, content::playerLook().helmetAccent), 96 * 96 / 200);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 using app::UiRect;
 
 // Every character 0.5 of the text size wide, one line the size tall.
-berm::Vec2 monospace(const std::string& text, float size, float /*wrap*/) {
+berm::Vec2 monospace(const std::string& text, float size, float /*wrap*/, bool /*display*/) {
     return {static_cast<float>(text.size()) * size * 0.5f, size};
 }
 

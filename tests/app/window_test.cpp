@@ -259,3 +259,22 @@ TEST_F(WindowTest, AClickOnAButtonThatIsNotThereIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// The pause panel fades in when it opens: just after the click its buttons are
+// still dim, a moment later they stand at full strength.
+TEST_F(WindowTest, APanelThatOpensFadesIn) {
+    Image early, settled;
+    const std::string ride = "--size 640x360 --click StartButton@10 --click PauseButton@400";
+    SHOOT_OR_SKIP("Race", "--frames 402 " + ride, early);
+    SHOOT_OR_SKIP("Race", "--frames 440 " + ride, settled);
+    ASSERT_EQ(early.rgba.size(), settled.rgba.size());
+    // The PAUSED title at the top of the panel (beside the pause banner's
+    // slot): white once the panel has opened, still faint just after the click.
+    EXPECT_GT(brightIn(settled, 430, 88, 510, 110), 40);
+    EXPECT_LT(brightIn(early, 430, 88, 510, 110), brightIn(settled, 430, 88, 510, 110) / 3)
+        << "the panel was already fully there";
+}
+
+} // namespace

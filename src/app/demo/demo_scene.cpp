@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "bike/vkt_bike_control.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/kits/rider_input_hub.hpp"
 #include "platform/physics/physics.hpp"
@@ -129,6 +130,34 @@ berm::Text& text(berm::Runtime& rt, const std::string& name, berm::Transform& pa
     return t;
 }
 
+// A motorbike parked by the start line, on its wheel colliders, its rider on.
+void parkMotorbike(berm::Runtime& rt, const Vec3& position, float heading) {
+    auto& root = rt.createObject("Motorbike");
+    root.transform().setPosition(position);
+    root.transform().setEulerAngles(Vec3(0, heading, 0));
+    auto& frame = root.addComponent<berm::BoxCollider>();
+    frame.center = {0, 0.7f, 0};
+    frame.size = {0.3f, 0.4f, 1.4f};
+    root.addComponent<berm::Rigidbody>().setMass(250);
+    auto child = [&](const char* name, Vec3 local, berm::Transform* parent) -> berm::Transform& {
+        auto& o = rt.createObject(name, parent ? parent : &root.transform());
+        o.transform().setLocalPosition(local);
+        return o.transform();
+    };
+    berm::Transform& body = child("Body", {0, 0.5f, 0}, nullptr);
+    berm::Transform& bars = child("Handlebar", {0, 0.5f, 0.55f}, &body);
+    berm::Transform& fork = child("ForkFront", {0, 0, 0.7f}, nullptr);
+    berm::Transform& swing = child("SwingArm", {0, 0, -0.7f}, nullptr);
+    auto& c = root.addComponent<VKT_BikeControl>();
+    c.bikeWheels.wheels.wheelFront = child("FrontWheel", {0, 0, 0}, &fork).ref();
+    c.bikeWheels.wheels.wheelBack = child("RearWheel", {0, 0, 0}, &swing).ref();
+    c.bikeWheels.wheels.AxleFront = fork.ref();
+    c.bikeWheels.wheels.AxleBack = swing.ref();
+    c.bikeSetting.MainBody = body.ref();
+    c.bikeSetting.bikeSteer = bars.ref();
+    c.bikeSetting.bikerMan = child("Rider", {0, 0.9f, -0.1f}, &body).ref();
+}
+
 void buildDemo(berm::Runtime& rt) {
     berm::PhysicsWorld::install(rt);
     berm::Runtime::BuildScope scope(rt);
@@ -180,6 +209,8 @@ void buildDemo(berm::Runtime& rt) {
         box(rt, "Prop tree crown", p + Vec3(0, 4, 0), Vec3(2.2f, 2.4f, 2.2f),
             {0.18f, 0.48f, 0.20f, 1}, static_cast<float>(i) * 17, 0, false);
     }
+
+    parkMotorbike(rt, ovalPoint(0) + Vec3(9, 0.45f, 5.5f), 70);
 
     // Riders on the start line.
     berm::BikePhysics* playerBike = nullptr;

@@ -53,11 +53,40 @@ struct SceneView {
     float groundHeight = -0.3f; // the open ground the renderer lays under everything
 };
 
+// Soft-edged quads made afresh each frame (dust, sparks, confetti, skid
+// marks): x y z, r g b a, u v per vertex. A quad's texture coordinates run
+// over (0, 0) to (1, 1) for a round blob, or across (0 to 1) at v = 0.5 for a
+// streak that is soft at its sides only.
+struct ParticleMesh {
+    static constexpr std::size_t kStride = 9;
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+
+    void quad(const berm::Vec3& a, const berm::Vec3& b, const berm::Vec3& c, const berm::Vec3& d,
+              const berm::Vec4& colour, bool streak = false);
+    bool empty() const { return indices.empty(); }
+};
+
 struct DrawList {
     SceneView view;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> translucent;
     std::vector<CustomMeshSource> meshes; // custom meshes seen this frame
+    ParticleMesh particles;               // laid over what is behind them
+    ParticleMesh glows;                   // added to the light behind them
 };
+
+inline void ParticleMesh::quad(const berm::Vec3& a, const berm::Vec3& b, const berm::Vec3& c,
+                               const berm::Vec3& d, const berm::Vec4& colour, bool streak) {
+    const auto base = static_cast<std::uint32_t>(vertices.size() / kStride);
+    const berm::Vec3* corners[] = {&a, &b, &c, &d};
+    const float us[] = {0, 1, 1, 0}, vs[] = {0, 0, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+        const berm::Vec3& p = *corners[k];
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, colour.r, colour.g, colour.b, colour.a,
+                                         us[k], streak ? 0.5f : vs[k]});
+    }
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
 
 } // namespace app

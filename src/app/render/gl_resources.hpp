@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/render/draw_list.hpp"
 #include "app/render/mesh_data.hpp"
 
 namespace app {
@@ -50,6 +51,22 @@ private:
     GLsizei count_ = 0;
     berm::Vec3 centre_{0};
     float radius_ = 0;
+};
+
+// Particles streamed in afresh each frame (see ParticleMesh).
+class GpuParticles {
+public:
+    GpuParticles() = default;
+    ~GpuParticles();
+    GpuParticles(const GpuParticles&) = delete;
+    GpuParticles& operator=(const GpuParticles&) = delete;
+
+    void stream(const ParticleMesh& mesh);
+    void draw() const;
+
+private:
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    GLsizei count_ = 0;
 };
 
 // Square RGBA pictures of one size as the layers of one array texture,

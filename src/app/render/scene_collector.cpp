@@ -6,11 +6,15 @@
 #include <utility>
 
 #include "app/render/scene/bicycle_view.hpp"
+#include "app/render/scene/gate_model.hpp"
 #include "app/render/scene/mesh_builder.hpp"
+#include "app/render/scene/motorbike_model.hpp"
 #include "app/render/scene/scenery_model.hpp"
 #include "app/render/track_meshes.hpp"
+#include "bike/vkt_bike_control.hpp"
 #include "content/riders/bike_model.hpp"
 #include "content/tracks/track_scenery.hpp"
+#include "opponents/netro.hpp"
 #include "platform/kits/bike_physics.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/primitive_colliders.hpp"
@@ -58,6 +62,34 @@ Mat4 part(const Mat4& frame, const Vec3& offset, const Vec3& size,
     return glm::scale(glm::translate(frame, offset) * glm::mat4_cast(turn), size);
 }
 
+// A motorbike as its controller poses it: the visible body leaning into the
+// turns, the handlebar turned, the wheels on the suspension and spinning.
+MotorbikeView motorbikeViewOf(const VKT_BikeControl& moto) {
+    MotorbikeView v;
+    const Mat4 root = poseMatrix(moto.transform());
+    auto at = [](const berm::Ref<berm::Transform>& t, const Mat4& otherwise) {
+        const berm::Transform* p = t.get();
+        return p ? poseMatrix(*p) : otherwise;
+    };
+    v.body = at(moto.bikeSetting.MainBody, root * glm::translate(Mat4(1), Vec3(0, 0.5f, 0)));
+    v.bars = at(moto.bikeSetting.bikeSteer, v.body * glm::translate(Mat4(1), Vec3(0, 0.5f, 0.55f)));
+    v.front =
+        at(moto.bikeWheels.wheels.wheelFront, root * glm::translate(Mat4(1), Vec3(0, 0, 0.7f)));
+    v.rear =
+        at(moto.bikeWheels.wheels.wheelBack, root * glm::translate(Mat4(1), Vec3(0, 0, -0.7f)));
+    v.wheelRadius = std::clamp(moto.bikeWheels.setting.Radius, 0.15f, 0.8f);
+    if (const berm::Transform* bars = moto.bikeSetting.bikeSteer.get())
+        v.steer = berm::deltaAngle(0, bars->localEulerAngles().y);
+    return v;
+}
+
+struct Collect {
+    DrawList& out;
+    SceneArt& art;
+    double now = 0;
+    bool blobShadows = false;
+};
+
 // A gate over a trigger volume: two posts and a banner, plus a faint curtain.
 void addGate(DrawList& out, const berm::GameObject& o, Color colour) {
     Vec3 size(4, 3, 0.5f), centre(0);
@@ -89,6 +121,40 @@ void addGate(DrawList& out, const berm::GameObject& o, Color colour) {
          part(frame, centre, Vec3(half * 2, h, std::max(0.05f, size.z * 0.2f))),
          colour.withAlpha(0.18f),
          {}});
+}
+
+// The start and finish gantry over the lap line, its towers either side of
+// the trigger that spans the road.
+void addGantry(Collect& c, const berm::GameObject& o) {
+    float half = 5;
+    if (auto* box = o.getComponent<berm::BoxCollider>())
+        half = std::max(1.0f, std::abs(box->size.x * o.transform().lossyScale().x) * 0.5f);
+    const int key = static_cast<int>(std::lround(half * 10));
+    const MeshData& gantry =
+        c.art.art.model("gantry:" + std::to_string(key), [half] { return gantryMesh(half); });
+    const MeshData& lights = c.art.art.model("gantry-lights:" + std::to_string(key),
+                                             [half] { return gantryLightsMesh(half); });
+    DrawItem item;
+    item.shape = Shape::Model;
+    item.mesh = &gantry;
+    item.model = poseMatrix(o.transform());
+    c.out.opaque.push_back(item);
+    item.mesh = &lights;
+    item.glow = 1;
+    c.out.opaque.push_back(item);
+}
+
+// A boost strip shines, pulsing, with a haze of light over it.
+void glowBoost(DrawList& out) {
+    const float pulse = 0.5f + 0.5f * std::sin(out.view.time * 6.0f);
+    DrawItem& strip = out.opaque.back();
+    strip.glow = 0.55f + 0.35f * pulse;
+    strip.shadow = false;
+    DrawItem haze = strip;
+    haze.model = strip.model * glm::translate(Mat4(1), Vec3(0, 0.04f, 0));
+    haze.color = Color{1, 0.75f, 0.3f, 0.25f + 0.2f * pulse};
+    haze.glow = 1;
+    out.translucent.push_back(haze);
 }
 
 Color solidColour(const berm::GameObject& o) {
@@ -145,13 +211,6 @@ void addScenery(DrawList& out, const content::TrackScenery& scenery) {
     out.view.groundHeight = scenery.ground;
 }
 
-struct Collect {
-    DrawList& out;
-    SceneArt& art;
-    double now = 0;
-    bool blobShadows = false;
-};
-
 // A round shadow under a bike, where its wheels touch the ground.
 void addBlobShadow(Collect& c, const berm::BikePhysics& bike) {
     const berm::BikeWheel* wheels[] = {&bike.frontWheel, &bike.rearWheel};
@@ -202,6 +261,10 @@ void addObject(Collect& c, const berm::GameObject& o) {
             addBlobShadow(c, *bike);
         return;
     }
+    if (auto* moto = o.getComponent<VKT_BikeControl>(); moto && moto->isActiveAndEnabled()) {
+        addMotorbike(out, c.art.art, motorbikeViewOf(*moto));
+        return;
+    }
     if (auto* model = o.getComponent<content::BikeModel>(); model && model->isActiveAndEnabled()) {
         addBicycle(out, c.art.art, RiderMotion::viewOf(*model));
         return;
@@ -211,8 +274,11 @@ void addObject(Collect& c, const berm::GameObject& o) {
         addScenery(out, *scenery);
         return;
     }
-    if (addTrackMeshes(out, o))
+    if (addTrackMeshes(out, o)) {
+        if (auto* boost = o.getComponent<Netro>(); boost && boost->isActiveAndEnabled())
+            glowBoost(out);
         return;
+    }
     bool drawn = false;
     for (auto* r : o.getComponents<berm::MeshRenderer>()) {
         if (!r->isVisible())
@@ -231,7 +297,7 @@ void addObject(Collect& c, const berm::GameObject& o) {
         return;
     }
     if (auto* f = o.getComponent<FinishLine>(); f && f->isActiveAndEnabled()) {
-        addGate(out, o, {0.95f, 0.95f, 0.95f, 1});
+        addGantry(c, o);
         return;
     }
     if (auto* t = o.getComponent<VKT_TimeAdder>(); t && t->isActiveAndEnabled()) {
@@ -296,6 +362,8 @@ DrawList collectScene(berm::Runtime& runtime, const CollectOptions& options, Sce
     for (const auto& o : runtime.objects())
         if (o->activeInHierarchy() && !o->destroyPending())
             addObject(c, *o);
+    art.effects.update(runtime, runtime.time().timeSinceLevelLoad());
+    art.effects.collect(out);
     return out;
 }
 

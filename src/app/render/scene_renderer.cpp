@@ -123,6 +123,8 @@ bool SceneRenderer::init(std::string& error) {
         return false;
     if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error))
         return false;
+    if (!particles_.build(shaders::kParticleVertex, shaders::kParticleFragment, error))
+        return false;
     glGenVertexArrays(1, &emptyVao_);
     ground_.upload(groundDisc());
     // The pattern textures, painted once.
@@ -417,6 +419,33 @@ void SceneRenderer::gather(const std::vector<DrawItem>& items, const Frame& f,
     }
 }
 
+void SceneRenderer::drawParticles(const DrawList& list, const Frame& f) {
+    if (list.particles.empty() && list.glows.empty())
+        return;
+    const SceneView& v = f.view;
+    glUseProgram(particles_.id());
+    glUniformMatrix4fv(particles_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniform3fv(particles_.uniform("uEye"), 1, glm::value_ptr(v.eye));
+    glUniform1f(particles_.uniform("uFogDensity"), 1.6f / std::max(1.0f, v.farClip));
+    glUniform3fv(particles_.uniform("uFogColour"), 1, glm::value_ptr(f.horizon));
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    if (!list.particles.empty()) {
+        glUniform1i(particles_.uniform("uAdded"), 0);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        blended_.stream(list.particles);
+        blended_.draw();
+    }
+    if (!list.glows.empty()) {
+        glUniform1i(particles_.uniform("uAdded"), 1);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        added_.stream(list.glows);
+        added_.draw();
+    }
+    glDisable(GL_BLEND);
+}
+
 void SceneRenderer::setFrameUniforms(const ShaderProgram& p, const Frame& f,
                                      const DetailSettings& detail) {
     const SceneView& v = f.view;
@@ -529,6 +558,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height,
         drawPieces(fading, fading_, f);
         glDisable(GL_BLEND);
     }
+    drawParticles(list, f);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glUseProgram(0);

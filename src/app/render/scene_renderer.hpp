@@ -55,7 +55,10 @@ private:
                           const DetailSettings& detail);
     void drawPieces(const std::vector<Piece>& pieces, const ShaderProgram& program, const Frame& f);
 
-    ShaderProgram lit_, fading_, sky_, depth_;
+    void drawParticles(const DrawList& list, const Frame& f);
+
+    ShaderProgram lit_, fading_, sky_, depth_, particles_;
+    GpuParticles blended_, added_;
     GpuMesh box_, cylinder_, sphere_, ground_;
     GpuTextureArray patterns_;
     ShadowTarget shadow_;

@@ -206,4 +206,40 @@ void main() {
 }
 )";
 
+// Particles and marks: soft-edged quads in their own colour, into the fog.
+inline constexpr const char* kParticleVertex = R"(layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform float uFogDensity;
+out vec4 vColour;
+out vec2 vUv;
+out float vFog;
+void main() {
+    vColour = aColour;
+    vUv = aUv;
+    float d = distance(aPos, uEye) * uFogDensity;
+    vFog = 1.0 - exp(-d * d);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(in vec4 vColour;
+in vec2 vUv;
+in float vFog;
+uniform vec3 uFogColour;
+uniform int uAdded;
+out vec4 fragColour;
+void main() {
+    vec2 p = vUv * 2.0 - 1.0;
+    float soft = clamp(1.0 - dot(p, p), 0.0, 1.0);
+    float a = vColour.a * soft;
+    if (uAdded == 1)
+        fragColour = vec4(vColour.rgb * (1.0 - vFog), a);
+    else
+        fragColour = vec4(mix(vColour.rgb, uFogColour, vFog), a);
+}
+)";
+
 } // namespace app::shaders

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/render/scene_collector.hpp"
+#include "app/ui/canvas_painter_icons.hpp"
 #include "app/ui/minimap_painter.hpp"
 #include "app/ui/sprite_art.hpp"
 #include "app/ui/touch_controls_painter.hpp"
@@ -16,13 +17,22 @@ using berm::Color;
 
 namespace {
 
-ImU32 colourOf(const Color& c, float shade = 1) {
+ImU32 colourOf(const Color& c, float shade = 1, float alpha = 1) {
     auto channel = [shade](float v) {
         return static_cast<int>(std::clamp(v * shade, 0.f, 1.f) * 255.f + 0.5f);
     };
     return IM_COL32(channel(c.r), channel(c.g), channel(c.b),
-                    static_cast<int>(std::clamp(c.a, 0.f, 1.f) * 255.f + 0.5f));
+                    static_cast<int>(std::clamp(c.a * alpha, 0.f, 1.f) * 255.f + 0.5f));
 }
+
+// Eases from 0 to 1 and slows down at the end.
+float easeOut(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return 1 - (1 - t) * (1 - t);
+}
+
+// How far (reference pixels) an opening panel slides up into its place.
+constexpr float kOpeningSlide = 18;
 
 bool underCanvas(const berm::GameObject& object) {
     for (const berm::Transform* p = object.transform().parent(); p; p = p->parent())
@@ -128,7 +138,24 @@ struct CanvasPainter::Walk {
     double time;
     std::vector<Hit> hits;
     CanvasPainter& painter;
+    ImFont* display = nullptr; // buttons, titles, big numbers
+    bool fromSceneStart = false;
 };
+
+float CanvasPainter::openingOf(Walk& walk, berm::GameObject& panel) {
+    auto it = opened_.find(&panel);
+    if (it == opened_.end() || it->second.object.get() != &panel) {
+        Opened o;
+        o.object = panel.ref();
+        o.since = walk.time;
+        o.fromStart = walk.fromSceneStart;
+        it = opened_.insert_or_assign(&panel, o).first;
+    }
+    it->second.seen = true;
+    if (it->second.fromStart)
+        return 1;
+    return static_cast<float>((walk.time - it->second.since) / kOpening);
+}
 
 ImTextureID CanvasPainter::pictureFor(const std::string& name, float w, float h) {
     if (!(w >= 1 && h >= 1) || !std::isfinite(w) || !std::isfinite(h))
@@ -200,12 +227,13 @@ void CanvasPainter::paintWorldObject(Walk& walk, berm::GameObject& object,
     node.object = &object;
     node.rect = r;
     node.control = controlOf(object);
-    paintNode(walk, node, r);
+    paintNode(walk, node, r, 1);
     for (int i = 0; i < object.transform().childCount(); ++i)
         paintWorldObject(walk, object.transform().child(i).gameObject(), r);
 }
 
-void CanvasPainter::paintNode(Walk& walk, const UiNode& node, const UiRect& pictureRect) {
+void CanvasPainter::paintNode(Walk& walk, const UiNode& node, const UiRect& pictureRect,
+                              float alpha) {
     berm::GameObject& object = *node.object;
     const UiRect& r = node.rect;
     ImDrawList& list = walk.list;
@@ -228,13 +256,22 @@ void CanvasPainter::paintNode(Walk& walk, const UiNode& node, const UiRect& pict
             walk.hits.push_back({r, control->ref<berm::Behaviour>()});
     }
     const float rounding = control ? std::min(r.h * 0.2f, 10 * walk.scale) : 0;
+    const bool onButton = labelsAButton(object);
+    // Buttons stand off the screen on a soft shadow.
+    if (onButton && r.w > 1 && r.h > 1)
+        for (int k = 0; k < 3; ++k) {
+            const float grow = static_cast<float>(k) * 1.5f * walk.scale;
+            list.AddRectFilled(
+                {a.x - grow, a.y + 3 * walk.scale}, {b.x + grow, b.y + (4 + grow) * walk.scale},
+                IM_COL32(0, 0, 0, static_cast<int>(38 * alpha)), rounding + grow + 4 * walk.scale);
+        }
 
     const ImVec2 pa{pictureRect.x, pictureRect.y};
     const ImVec2 pb{pictureRect.x + pictureRect.w, pictureRect.y + pictureRect.h};
     for (auto* image : object.getComponents<berm::Image>()) {
         if (!image->isVisible())
             continue;
-        const ImU32 colour = colourOf(image->color, shade);
+        const ImU32 colour = colourOf(image->color, shade, alpha);
         if (ImTextureID t = image->sprite
                                 ? pictureFor(image->sprite->name, pictureRect.w, pictureRect.h)
                                 : nullptr)
@@ -245,7 +282,7 @@ void CanvasPainter::paintNode(Walk& walk, const UiNode& node, const UiRect& pict
     for (auto* raw : object.getComponents<berm::RawImage>()) {
         if (!raw->isVisible())
             continue;
-        const ImU32 colour = colourOf(raw->color, shade);
+        const ImU32 colour = colourOf(raw->color, shade, alpha);
         if (ImTextureID t = raw->texture
                                 ? pictureFor(raw->texture->name, pictureRect.w, pictureRect.h)
                                 : nullptr)
@@ -256,10 +293,11 @@ void CanvasPainter::paintNode(Walk& walk, const UiNode& node, const UiRect& pict
     if (!node.card.empty()) {
         // What the cover holds sits on a card of its own: nothing under it shows through.
         const UiRect& c = node.card;
-        list.AddRectFilled({c.x, c.y}, {c.x + c.w, c.y + c.h}, IM_COL32(20, 24, 34, 255),
-                           14 * walk.scale);
-        list.AddRect({c.x, c.y}, {c.x + c.w, c.y + c.h}, IM_COL32(255, 255, 255, 34),
-                     14 * walk.scale, 0, std::max(1.f, 2 * walk.scale));
+        list.AddRectFilled({c.x, c.y}, {c.x + c.w, c.y + c.h},
+                           IM_COL32(20, 24, 34, static_cast<int>(255 * alpha)), 14 * walk.scale);
+        list.AddRect({c.x, c.y}, {c.x + c.w, c.y + c.h},
+                     IM_COL32(255, 255, 255, static_cast<int>(34 * alpha)), 14 * walk.scale, 0,
+                     std::max(1.f, 2 * walk.scale));
     }
     if (object.name() == kMinimapPanelName)
         paintMinimap(walk.runtime, list, r, walk.scale);
@@ -268,11 +306,11 @@ void CanvasPainter::paintNode(Walk& walk, const UiNode& node, const UiRect& pict
         float t = std::clamp(slider->normalizedValue(), 0.f, 1.f);
         float cy = r.y + r.h * 0.5f, th = std::max(4.f, r.h * 0.25f);
         list.AddRectFilled({r.x, cy - th * 0.5f}, {r.x + r.w, cy + th * 0.5f},
-                           IM_COL32(40, 40, 48, 200), th * 0.5f);
+                           IM_COL32(40, 40, 48, static_cast<int>(200 * alpha)), th * 0.5f);
         list.AddRectFilled({r.x, cy - th * 0.5f}, {r.x + r.w * t, cy + th * 0.5f},
-                           colourOf({0.30f, 0.70f, 1.0f, 1}, shade), th * 0.5f);
+                           colourOf({0.30f, 0.70f, 1.0f, 1}, shade, alpha), th * 0.5f);
         list.AddCircleFilled({r.x + r.w * t, cy}, std::max(6.f, r.h * 0.4f),
-                             colourOf(Color::white(), shade));
+                             colourOf(Color::white(), shade, alpha));
     }
     if (field && field->isActiveAndEnabled()) {
         bool focus = focused_.get() == field;
@@ -294,16 +332,36 @@ void CanvasPainter::paintNode(Walk& walk, const UiNode& node, const UiRect& pict
     for (auto* text : object.getComponents<berm::Text>()) {
         if (!text->isVisible() || text->text.empty())
             continue;
-        const float size = textPixels(*text, walk.scale);
-        const float wrap = r.w > 1 ? r.w : 0;
-        const ImVec2 ts = walk.font.CalcTextSizeA(size, FLT_MAX, wrap, text->text.c_str());
-        const UiRect at = textExtent(r, {ts.x, ts.y});
+        const TextSetting set =
+            textSetting(*text, r, onButton, walk.scale, measureWith(walk.font, walk.display));
+        const float size = set.pixels;
+        ImFont& face = set.display && walk.display ? *walk.display : walk.font;
+        const ImU32 ink = colourOf(text->color, 1, alpha);
         // A soft shadow keeps light text readable over the 3D view.
-        list.AddText(&walk.font, size, {at.x + size * 0.06f, at.y + size * 0.06f},
-                     IM_COL32(0, 0, 0, static_cast<int>(std::clamp(text->color.a, 0.f, 1.f) * 140)),
-                     text->text.c_str(), nullptr, wrap);
-        list.AddText(&walk.font, size, {at.x, at.y}, colourOf(text->color), text->text.c_str(),
-                     nullptr, wrap);
+        const ImU32 shadowInk =
+            IM_COL32(0, 0, 0, static_cast<int>(std::clamp(text->color.a * alpha, 0.f, 1.f) * 140));
+        // Where players look for a picture, a button shows its icon.
+        if (const auto icon = onButton ? iconForLabel(text->text) : std::nullopt) {
+            const float iconSize = std::min(r.h * 0.56f, size * 1.3f);
+            if (!iconKeepsWord(*icon) || r.w <= r.h * 2.2f) {
+                drawIcon(list, *icon, {r.x + r.w * 0.5f, r.y + r.h * 0.5f}, iconSize, ink);
+                continue;
+            }
+            const ImVec2 ts = face.CalcTextSizeA(size, FLT_MAX, 0, text->text.c_str());
+            const float gap = iconSize * 0.35f, whole = iconSize + gap + ts.x;
+            const float x0 = r.x + (r.w - whole) * 0.5f;
+            drawIcon(list, *icon, {x0 + iconSize * 0.5f, r.y + r.h * 0.5f}, iconSize, ink);
+            const ImVec2 at{x0 + iconSize + gap, r.y + (r.h - ts.y) * 0.5f};
+            list.AddText(&face, size, {at.x + size * 0.06f, at.y + size * 0.06f}, shadowInk,
+                         text->text.c_str());
+            list.AddText(&face, size, at, ink, text->text.c_str());
+            continue;
+        }
+        const ImVec2 ts = face.CalcTextSizeA(size, FLT_MAX, set.wrap, text->text.c_str());
+        const UiRect at = textExtent(r, {ts.x, ts.y});
+        list.AddText(&face, size, {at.x + size * 0.06f, at.y + size * 0.06f}, shadowInk,
+                     text->text.c_str(), nullptr, set.wrap);
+        list.AddText(&face, size, {at.x, at.y}, ink, text->text.c_str(), nullptr, set.wrap);
     }
 }
 
@@ -361,9 +419,10 @@ void CanvasPainter::operate(berm::Runtime& runtime, PointerState& pointer,
     }
 }
 
-TextMeasure measureWith(ImFont& font) {
-    return [&font](const std::string& text, float size, float wrap) {
-        const ImVec2 s = font.CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+TextMeasure measureWith(ImFont& font, ImFont* display) {
+    return [&font, display](const std::string& text, float size, float wrap, bool bold) {
+        ImFont& face = bold && display ? *display : font;
+        const ImVec2 s = face.CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
         return berm::Vec2(s.x, s.y);
     };
 }
@@ -371,6 +430,10 @@ TextMeasure measureWith(ImFont& font) {
 void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font,
                           const CanvasFrame& frame, PointerState& pointer, double realTime) {
     Walk walk{runtime, list, font, frame.scale, realTime, {}, *this};
+    walk.display = display_;
+    walk.fromSceneStart = runtime.time().timeSinceLevelLoad() < 0.05;
+    for (auto& [key, o] : opened_)
+        o.seen = false;
     // World-space canvases go under the screen's: labels in the scene, the HUD over them.
     std::vector<berm::Canvas*> world;
     for (auto* c : runtime.findObjectsOfType<berm::Canvas>())
@@ -383,9 +446,27 @@ void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font
     for (berm::Canvas* c : world)
         paintWorldCanvas(walk, *c, frame.window.w, frame.window.h);
 
-    layout_ = layoutCanvases(runtime, frame, measureWith(font));
+    layout_ = layoutCanvases(runtime, frame, measureWith(font, display_));
+    // A panel that opens on a canvas fades in and slides up into its place;
+    // what it holds comes with it.
+    std::vector<float> alphas(layout_.nodes.size(), 1.0f), lifts(layout_.nodes.size(), 0.0f);
     for (std::size_t i = 0; i < layout_.nodes.size(); ++i) {
-        const UiNode& node = layout_.nodes[i];
+        UiNode node = layout_.nodes[i];
+        if (node.parent >= 0) {
+            const auto up = static_cast<std::size_t>(node.parent);
+            alphas[i] = alphas[up];
+            lifts[i] = lifts[up];
+            if (layout_.nodes[up].object->getComponent<berm::Canvas>() &&
+                !node.object->getComponent<berm::Canvas>()) {
+                const float t = easeOut(openingOf(walk, *node.object));
+                alphas[i] *= t;
+                if (!node.cover)
+                    lifts[i] += (1 - t) * kOpeningSlide * frame.scale;
+            }
+        }
+        node.rect.y += lifts[i];
+        if (!node.card.empty())
+            node.card.y += lifts[i];
         // The touch kit's panel places and operates its own controls.
         if (const auto* touch = node.object->getComponent<berm::TouchControlsPanel>()) {
             paintTouchControls(*touch, list, font, static_cast<float>(runtime.app().screenWidth),
@@ -397,8 +478,11 @@ void CanvasPainter::paint(berm::Runtime& runtime, ImDrawList& list, ImFont& font
         // and its picture reaches to the window's edges, past the safe area.
         if (node.cover)
             walk.hits.clear();
-        paintNode(walk, node, node.cover ? frame.window : node.rect);
+        paintNode(walk, node, node.cover ? frame.window : node.rect, alphas[i]);
     }
+    // Panels not drawn this frame have closed: they fade in again when they reopen.
+    for (auto it = opened_.begin(); it != opened_.end();)
+        it = it->second.seen && !it->second.object.empty() ? std::next(it) : opened_.erase(it);
 
     berm::ImmediateLabels labels = berm::collectImmediateLabels(runtime);
     for (const berm::GuiLabel& l : labels.labels()) {

@@ -22,8 +22,9 @@
 
 namespace app {
 
-// Measures texts as `font` draws them.
-TextMeasure measureWith(ImFont& font);
+// Measures texts as `font` draws them, and as `display` draws the display
+// face's (null: `font` for both).
+TextMeasure measureWith(ImFont& font, ImFont* display = nullptr);
 
 class CanvasPainter {
 public:
@@ -33,6 +34,13 @@ public:
                PointerState& pointer, double realTime);
     // The layout of the last frame painted.
     const UiLayout& layout() const { return layout_; }
+
+    // The bolder face of the same family for buttons, titles and big numbers
+    // (null: the one font for everything).
+    void setDisplayFont(ImFont* font) { display_ = font; }
+
+    // How long a panel that opens takes to fade and slide in, seconds.
+    static constexpr double kOpening = 0.22;
 
     // Typing for the focused input field; false when no field has the focus.
     bool typing() const { return focused_.get() != nullptr; }
@@ -46,14 +54,27 @@ private:
         berm::Ref<berm::Behaviour> control;
     };
     struct Walk;
-    // Draws one object's own pieces; its pictures fill `pictureRect`.
-    void paintNode(Walk& walk, const UiNode& node, const UiRect& pictureRect);
+    // Draws one object's own pieces at `alpha`; its pictures fill `pictureRect`.
+    void paintNode(Walk& walk, const UiNode& node, const UiRect& pictureRect, float alpha);
     void paintWorldObject(Walk& walk, berm::GameObject& object, const UiRect& parentRect);
     void paintWorldCanvas(Walk& walk, berm::Canvas& canvas, float width, float height);
     void operate(berm::Runtime& runtime, PointerState& pointer, const std::vector<Hit>& hits);
     // The texture of the picture named `name` for a rectangle of `w` × `h`
     // pixels, painted on first use; 0 when there is none (no GL, no area).
     ImTextureID pictureFor(const std::string& name, float w, float h);
+
+    // When each panel on a canvas was first seen since it last opened; the
+    // ones already there when the scene began do not fade in.
+    struct Opened {
+        berm::Ref<berm::GameObject> object;
+        double since = 0;
+        bool fromStart = false;
+        bool seen = false;
+    };
+    std::map<const berm::GameObject*, Opened> opened_;
+    // How far a panel on a canvas has opened, 0 to 1.
+    float openingOf(Walk& walk, berm::GameObject& panel);
+    ImFont* display_ = nullptr;
 
     // Pictures by name and pixel size, kept while the painter lives.
     std::map<std::tuple<std::string, int, int>, std::unique_ptr<GpuTexture>> pictures_;

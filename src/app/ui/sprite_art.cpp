@@ -8,6 +8,9 @@
 
 #include <glm/glm.hpp>
 
+#include "content/riders/looks.hpp"
+#include "content/riders/riders.hpp"
+
 namespace app {
 
 namespace {
@@ -268,19 +271,24 @@ void outlinedText(Canvas& cv, const std::string& text, vec2 c, vec2 size, Rgba c
 
 // ---- the pictures ----
 
-// A rounded panel in white and greys with a border and a light top.
+// A rounded panel in white and greys, raised like a key: a dark base under
+// it, a body lighter at the top, a thin bright rim and a gloss over its upper half.
 void panel(Canvas& cv, float radius) {
     const vec2 c = cv.centre(), half = c - 0.5f;
-    const float border = std::max(1.f, cv.side() * 0.05f);
-    cv.fill([&](vec2 p) { return box(p, c, half, radius); }, grey(0.55f));
     const float h = cv.h();
-    cv.fillWith([&](vec2 p) { return box(p, c, half - border, radius - border); },
-                [h](vec2 p) { return grey(1.0f - 0.2f * p.y / h); });
-    cv.fill(
+    const float border = std::max(1.f, cv.side() * 0.05f);
+    const float base = std::max(1.f, cv.side() * 0.07f); // the raised edge's depth
+    cv.fill([&](vec2 p) { return box(p, c, half, radius); }, grey(0.32f));
+    const vec2 bodyC = c - vec2(0, base * 0.5f), bodyHalf = half - vec2(0, base * 0.5f);
+    cv.fill([&](vec2 p) { return box(p, bodyC, bodyHalf - border * 0.5f, radius); }, grey(0.92f));
+    cv.fillWith([&](vec2 p) { return box(p, bodyC, bodyHalf - border, radius - border); },
+                [h](vec2 p) { return grey(1.0f - 0.24f * p.y / h); });
+    cv.fillWith(
         [&](vec2 p) {
-            return std::max(box(p, c, half - border * 2, radius - border * 2), p.y - h * 0.4f);
+            return std::max(box(p, bodyC, bodyHalf - border * 1.6f, radius - border * 1.6f),
+                            p.y - h * 0.46f);
         },
-        grey(1, 0.35f));
+        [h](vec2 p) { return grey(1, 0.45f - 0.35f * p.y / (h * 0.46f)); });
 }
 
 void backdrop(Canvas& cv) {
@@ -399,17 +407,113 @@ std::string initialsOf(const std::vector<std::string>& words) {
     return out.substr(0, 2);
 }
 
+Rgba rgbaOf(const berm::Color& c, float k = 1) {
+    return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), 1};
+}
+
+// The rider's look a portrait's sprite names: an opponent's picture, or the player's.
+const content::RiderLook* lookOfPicture(std::string_view name,
+                                        const std::vector<std::string>& words) {
+    for (const content::OpponentSpec& o : content::opponents())
+        if (lower(o.picture) == lower(name))
+            return &content::opponentLook(static_cast<int>(&o - content::opponents().data()));
+    if (hasWord(words, "player"))
+        return &content::playerLook();
+    return nullptr;
+}
+
+// A rider's portrait from their own look: the helmet in its colours and
+// design with the visor, the jersey's shoulders with its number, on a disc in
+// the jersey's colour.
+void lookPortrait(Canvas& cv, const content::RiderLook& look, bool you) {
+    const float s = cv.side();
+    const vec2 c = cv.centre();
+    const float r = s * 0.47f, inner = r - std::max(1.f, s * 0.045f);
+    auto inDisc = [&](float d, vec2 p) { return std::max(d, circle(p, c, inner)); };
+    cv.fill([&](vec2 p) { return circle(p, c, r); }, grey(0.96f));
+    cv.fillWith([&](vec2 p) { return circle(p, c, inner); },
+                [&](vec2 p) {
+                    const float t = (p.y - (c.y - r)) / (2 * r);
+                    return rgbaOf(look.jersey, 0.55f + 0.25f * (1 - t));
+                });
+    // Shoulders and chest, with the accent's side panels and the number.
+    const vec2 chest = c + vec2(0, s * 0.42f);
+    cv.fill([&](vec2 p) { return inDisc(circle(p, chest, s * 0.31f), p); },
+            rgbaOf(look.jerseyAccent));
+    cv.fill([&](vec2 p) { return inDisc(circle(p, chest + vec2(0, s * 0.02f), s * 0.24f), p); },
+            rgbaOf(look.jersey));
+    if (!you) // the player's portrait says YOU there instead
+        outlinedText(cv, std::to_string(look.number), chest - vec2(0, s * 0.1f),
+                     vec2(s * 0.22f, s * 0.1f), rgbaOf(look.jerseyAccent), grey(0.05f, 0.6f));
+    // The helmet: shell, its design, chin bar and the dark visor.
+    const vec2 head = c - vec2(0, s * 0.06f);
+    const float hr = s * 0.24f;
+    auto shell = [&](vec2 p) { return circle(p, head, hr); };
+    cv.fill([&](vec2 p) { return shell(p) - std::max(1.f, s * 0.012f); }, grey(0.08f, 0.8f));
+    cv.fill(shell, rgbaOf(look.helmet));
+    const Rgba accent = rgbaOf(look.helmetAccent);
+    switch (look.design) {
+    case content::HelmetDesign::Stripes:
+        for (float x : {-0.08f, 0.08f})
+            cv.fill(
+                [&](vec2 p) {
+                    return std::max(shell(p), std::abs(p.x - (head.x + x * s)) - s * 0.025f);
+                },
+                accent);
+        break;
+    case content::HelmetDesign::Split:
+        cv.fill([&](vec2 p) { return std::max(shell(p), head.x - p.x); }, accent);
+        break;
+    case content::HelmetDesign::Band:
+        cv.fill(
+            [&](vec2 p) {
+                return std::max(shell(p), std::abs(p.y - (head.y - hr * 0.45f)) - hr * 0.16f);
+            },
+            accent);
+        break;
+    case content::HelmetDesign::Dots:
+        for (vec2 d : {vec2(-0.5f, -0.55f), vec2(0.35f, -0.65f), vec2(0.6f, -0.1f),
+                       vec2(-0.7f, 0.05f), vec2(0.05f, -0.25f)})
+            cv.fill(
+                [&](vec2 p) { return std::max(shell(p), circle(p, head + d * hr, hr * 0.14f)); },
+                accent);
+        break;
+    }
+    // The chin bar under the visor, and the visor with a glint.
+    cv.fill(
+        [&](vec2 p) {
+            return std::max(shell(p), box(p, head + vec2(0, hr * 0.62f),
+                                          vec2(hr * 0.6f, hr * 0.26f), hr * 0.2f));
+        },
+        rgbaOf(look.helmet, 0.8f));
+    const vec2 visorC = head + vec2(0, hr * 0.15f);
+    cv.fill([&](vec2 p) { return box(p, visorC, vec2(hr * 0.72f, hr * 0.24f), hr * 0.2f); },
+            rgbaOf(look.visor));
+    cv.fill(
+        [&](vec2 p) {
+            return box(p, visorC + vec2(-hr * 0.3f, -hr * 0.08f), vec2(hr * 0.22f, hr * 0.05f),
+                       hr * 0.05f);
+        },
+        grey(1, 0.5f));
+    if (you)
+        outlinedText(cv, "YOU", c + vec2(0, s * 0.33f), vec2(r * 0.7f, r * 0.16f), grey(1),
+                     grey(0.1f, 0.8f));
+}
+
 void portrait(Canvas& cv, std::string_view name, const std::vector<std::string>& words) {
     const float s = cv.side();
     const vec2 c = cv.centre();
     const float r = s * 0.47f;
+    if (const content::RiderLook* look = lookOfPicture(name, words)) {
+        lookPortrait(cv, *look, hasWord(words, "player"));
+        return;
+    }
     const Rgba colour = paletteColour(hashOf(name));
     cv.fill([&](vec2 p) { return circle(p, c, r); }, grey(0.96f));
     cv.fillWith([&](vec2 p) { return circle(p, c, r - std::max(1.f, s * 0.045f)); },
                 [&](vec2 p) { return scaled(colour, 1.15f - 0.3f * (p.y - (c.y - r)) / (2 * r)); });
-    const bool anonymous = hasWord(words, "grid") || hasWord(words, "player");
-    if (anonymous) {
-        // A rider in a helmet: head and shoulders, clipped to the disc.
+    if (hasWord(words, "grid")) {
+        // A rider not yet drawn: head and shoulders in shadow, clipped to the disc.
         const Rgba shadow = scaled(colour, 0.55f);
         const float inner = r - std::max(1.f, s * 0.045f);
         cv.fill(
@@ -423,9 +527,6 @@ void portrait(Canvas& cv, std::string_view name, const std::vector<std::string>&
                 return box(p, c - vec2(-s * 0.05f, s * 0.06f), vec2(s * 0.13f, s * 0.04f), 2);
             },
             grey(0.92f, 0.85f));
-        if (hasWord(words, "player"))
-            outlinedText(cv, "YOU", c + vec2(0, s * 0.26f), vec2(r * 0.9f, r * 0.22f), grey(1),
-                         grey(0.1f, 0.8f));
         return;
     }
     const std::string initials = initialsOf(words);

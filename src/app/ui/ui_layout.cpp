@@ -64,12 +64,13 @@ struct Builder {
         if (alpha > 0 || node.control || object.name() == kMinimapPanelName)
             drawn = node.rect;
         bool hasText = false;
+        const bool onButton = labelsAButton(object);
         for (const auto* text : object.getComponents<berm::Text>()) {
             if (!text->isVisible() || text->text.empty() || !measure)
                 continue;
             hasText = true;
-            const float size = textPixels(*text, frame.scale);
-            const berm::Vec2 m = measure(text->text, size, node.rect.w > 1 ? node.rect.w : 0);
+            const TextSetting set = textSetting(*text, node.rect, onButton, frame.scale, measure);
+            const berm::Vec2 m = measure(text->text, set.pixels, set.wrap, set.display);
             drawn = drawn.united(textExtent(node.rect, m));
         }
         node.drawn = finite(drawn) ? drawn : UiRect{};
@@ -171,6 +172,26 @@ UiRect textExtent(const UiRect& box, berm::Vec2 measured) {
     const float w = std::isfinite(measured.x) ? std::max(0.f, measured.x) : 0;
     const float h = std::isfinite(measured.y) ? std::max(0.f, measured.y) : 0;
     return {box.x + (box.w - w) * 0.5f, box.y + (box.h - h) * 0.5f, w, h};
+}
+
+TextSetting textSetting(const berm::Text& text, const UiRect& box, bool onButton, float scale,
+                        const TextMeasure& measure) {
+    TextSetting set;
+    set.pixels = textPixels(text, scale);
+    set.display = onButton || set.pixels >= 30 * scale;
+    set.wrap = box.w > 1 ? box.w : 0;
+    if (onButton && set.wrap > 0 && measure) {
+        const float room = box.w - 2 * std::min(box.h * 0.25f, 12 * scale);
+        const float line = measure(text.text, set.pixels, 0, set.display).x;
+        if (room > 0 && std::isfinite(line) && line > room)
+            set.pixels = std::max(set.pixels * room / line, 4.f * scale);
+    }
+    return set;
+}
+
+bool labelsAButton(berm::GameObject& object) {
+    const auto* button = object.getComponent<berm::Button>();
+    return button && button->isActiveAndEnabled();
 }
 
 int UiLayout::topLayer() const {

@@ -68,14 +68,28 @@ UiRect layoutRect(const berm::GameObject& object, const UiRect& parent, float sc
 // a slider and an input field on it that is active and enabled; null for none.
 berm::Selectable* controlOf(berm::GameObject& object);
 
-// Width and height of `text` drawn at `size` pixels, wrapped at `wrapWidth`
-// (0: not wrapped).
-using TextMeasure = std::function<berm::Vec2(const std::string& text, float size, float wrapWidth)>;
+// Width and height of `text` drawn at `size` pixels in the body face or, with
+// `display`, the bolder display face, wrapped at `wrapWidth` (0: not wrapped).
+using TextMeasure =
+    std::function<berm::Vec2(const std::string& text, float size, float wrapWidth, bool display)>;
 
 // A text's size in window pixels, and where it is drawn in its box: centred,
 // wrapped at the box's width.
 float textPixels(const berm::Text& text, float scale);
 UiRect textExtent(const UiRect& box, berm::Vec2 measured);
+
+// How a text is set in its box. Buttons' labels, titles and big numbers (30
+// reference pixels and more) are in the display face; a button's label stays on
+// one line clear of the button's rim, set smaller when it would run into it.
+struct TextSetting {
+    float pixels = 0;
+    bool display = false;
+    float wrap = 0; // the wrap width; 0: not wrapped
+};
+TextSetting textSetting(const berm::Text& text, const UiRect& box, bool onButton, float scale,
+                        const TextMeasure& measure);
+// Whether `object`'s texts are a button's label: it has an active, enabled button.
+bool labelsAButton(berm::GameObject& object);
 
 struct UiNode {
     berm::GameObject* object = nullptr;

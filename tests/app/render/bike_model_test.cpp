@@ -8,6 +8,7 @@
 
 #include "app/render/scene/bicycle_view.hpp"
 #include "app/render/scene/bike_model.hpp"
+#include "app/render/scene/motorbike_model.hpp"
 #include "content/riders/bikes.hpp"
 
 namespace {
@@ -127,6 +128,30 @@ TEST(BikeModelTest, TheSameLookIsBuiltOnceAndACrashedRiderLiesBesideTheBike) {
     for (std::size_t k = 8; k < crashed.opaque.size(); ++k) {
         const berm::Vec4 at = crashed.opaque[k].model[3];
         EXPECT_LT(at.y, 0.6f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MotorbikeModelTest, TheMotorbikeHasItsOwnWholeModelAndItsRiderHoldsTheBars) {
+    Vec3 lo, hi;
+    expectWhole(app::motorbikeBodyMesh(), lo, hi);
+    EXPECT_GT(hi.z - lo.z, 1.2f) << "longer than a bicycle's frame";
+    expectWhole(app::motorbikeBarsMesh(), lo, hi);
+    const app::MeshData wheel = app::motorbikeWheelMesh(0.32f);
+    expectWhole(wheel, lo, hi);
+    EXPECT_NEAR(hi.y, 0.32f, 0.01f);
+    EXPECT_GT(hi.x - lo.x, 0.12f) << "a fat tyre";
+    const app::RiderBody body;
+    for (float steer : {-20.0f, 0.0f, 20.0f}) {
+        const app::RiderPose p = app::motorbikeRiderPose(steer);
+        for (int s : {0, 1}) {
+            EXPECT_NEAR(glm::distance(p.shoulders[s], p.elbows[s]), body.upperArm, 1e-3f);
+            EXPECT_NEAR(glm::distance(p.hips[s], p.knees[s]), body.thigh, 1e-3f);
+        }
+        EXPECT_GT(p.hands[0].x, p.hands[1].x) << "the right hand on the right grip";
     }
 }
 
