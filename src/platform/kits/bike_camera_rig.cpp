@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/physics/physics_world.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -10,13 +11,24 @@ namespace berm {
 
 namespace {
 
+// How upright (the up axis's height) and how level (the length of the
+// forward's shadow on the ground) the target must be for its heading to count.
+constexpr float kUprightEnough = 0.3f;
+constexpr float kLevelEnough = 0.3f;
+
 // The target's heading on the ground: its forward without the climb, so the
-// camera neither dives nor rolls with the bike.
-Vec3 groundHeading(const Transform& t) {
+// camera neither dives nor rolls with the bike. None while the target is
+// pointing up or down or is upside down (a flip in the air): its forward's
+// shadow on the ground then turns round or shrinks to nothing.
+std::optional<Vec3> groundHeading(const Transform& t) {
+    if (t.up().y < kUprightEnough)
+        return std::nullopt;
     Vec3 f = t.forward();
     f.y = 0;
-    float len = glm::length(f);
-    return len > 1e-4f ? f / len : kForward;
+    const float len = glm::length(f);
+    if (!(len > kLevelEnough))
+        return std::nullopt;
+    return f / len;
 }
 
 bool finite(const Vec3& v) {
@@ -25,18 +37,22 @@ bool finite(const Vec3& v) {
 
 } // namespace
 
+Vec3 BikeCameraRig::heading(const Transform& target) const {
+    return groundHeading(target).value_or(heading_);
+}
+
 Vec3 BikeCameraRig::desiredPosition() const {
     const Transform* t = cameraTarget.get();
     if (!t)
         return Vec3(0);
-    return t->position() - groundHeading(*t) * distance + kUp * height;
+    return t->position() - heading(*t) * distance + kUp * height;
 }
 
 Vec3 BikeCameraRig::lookPoint() const {
     const Transform* t = cameraTarget.get();
     if (!t)
         return Vec3(0);
-    return t->position() + groundHeading(*t) * lookAhead + kUp * lookHeight;
+    return t->position() + heading(*t) * lookAhead + kUp * lookHeight;
 }
 
 Vec3 BikeCameraRig::keepClear(const Vec3& wanted) const {
@@ -58,6 +74,9 @@ void BikeCameraRig::LateUpdate() {
     if (!cam || cameraTarget.empty())
         return;
     Transform& ct = cam->transform();
+    // Through a flip the camera keeps the heading the bike had before it.
+    if (const auto h = groundHeading(*cameraTarget))
+        heading_ = *h;
     Vec3 want = desiredPosition();
     Vec3 look = lookPoint();
     if (!finite(want) || !finite(look))

@@ -29,7 +29,9 @@ public:
 
     // Puts the camera on its place at once (after a reset or a cut).
     void snap();
-    // Where the camera wants to be, and the point it looks at, for the target's pose.
+    // Where the camera wants to be, and the point it looks at, for the target's
+    // pose (while the target is upside down or pointing up or down, for the
+    // last heading it had on the ground).
     Vec3 desiredPosition() const;
     Vec3 lookPoint() const;
 
@@ -41,6 +43,9 @@ private:
     // `wanted` moved in towards the bike as far as solid geometry asks.
     Vec3 keepClear(const Vec3& wanted) const;
 
+    // The heading of the target's last upright pose, and the heading to use now.
+    Vec3 heading(const Transform& target) const;
+    Vec3 heading_ = kForward;
     bool snapNext_ = true;
 };
 

@@ -103,5 +103,25 @@ TEST_F(BikeCameraRigTest, KeepsOutOfAPillarBehindTheBike) {
     EXPECT_NEAR(distance(cam_->transform().position(), rig_->desiredPosition()), 0, 0.01f);
 }
 
+// Through a back flip the bike points straight up, then rides upside down:
+// the camera stays behind it on the heading it had, never swinging round in
+// front of it or under it; once upright again it follows the new heading.
+TEST_F(BikeCameraRigTest, KeepsItsHeadingThroughAFlip) {
+    target_->setPosition(Vec3(0, 3, 0)); // facing +Z: the camera's place is at -Z
+    run_.frames(1);
+    for (float pitch = 0; pitch >= -360; pitch -= 15) {
+        SCOPED_TRACE(pitch);
+        target_->setRotation(Euler(pitch, 0, 0));
+        run_.frames(1);
+        const Vec3 want = rig_->desiredPosition() - target_->position();
+        EXPECT_NEAR(want.z, -rig_->distance, 1e-3f);
+        EXPECT_NEAR(want.x, 0, 1e-3f);
+        EXPECT_GT(cam_->transform().forward().z, 0.3f) << "looking along the heading";
+    }
+    target_->setRotation(Euler(0, 90, 0)); // landed facing +X
+    run_.frames(1);
+    EXPECT_NEAR((rig_->desiredPosition() - target_->position()).x, -rig_->distance, 1e-3f);
+}
+
 } // namespace
 } // namespace berm
