@@ -2,6 +2,7 @@
 // choice, the ten stunt levels, the four championship cups and the six
 // league races, each shown by the mode chosen on the mode screen.
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -157,9 +158,14 @@ void buildLevelScene(berm::Runtime& rt) {
     kit::backdrop(raceTypes);
     auto& raceTypeToggle = raceTypes.addComponent<PanelToggle>();
     kit::text(rt, "RaceTypeTitle", &raceTypes.transform(), "SELECT RACE TYPE");
-    for (const char* type : VKT_LevelLockManager::kRaceTypes)
-        kit::button(rt, std::string(type) + "Button", &raceTypes.transform(), screen, "SetMode",
-                    std::string(type));
+    for (const char* type : VKT_LevelLockManager::kRaceTypes) {
+        berm::Button& b = kit::button(rt, std::string(type) + "Button", &raceTypes.transform(),
+                                      screen, "SetMode", std::string(type));
+        // The race type's key is spelled "Curcuit"; the player reads the word.
+        if (std::string_view(type) == "Curcuit")
+            if (auto* label = b.gameObject().getComponent<berm::Text>())
+                label->text = "CIRCUIT";
+    }
     kit::button(rt, "RaceTypeCloseButton", &raceTypes.transform(), raceTypeToggle, "Hide");
     for (berm::Button* b : levels)
         kit::bind(*b, raceTypeToggle, "Show");

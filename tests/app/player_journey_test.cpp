@@ -100,6 +100,9 @@ TEST(PlayerJourney, FirstSceneToARaceItsResultsAMissionPausedAndHomeAndTheMenu) 
     ASSERT_TRUE(p.press("QuickRaceButton"));
     ASSERT_TRUE(g.waitScene("LevelSelection", 10));
     ASSERT_TRUE(p.press("Level1Button"));
+    // The race types read as words, whatever their keys are spelled.
+    EXPECT_EQ(g.text("CurcuitButton"), "CIRCUIT");
+    EXPECT_EQ(g.text("LapEliminationButton"), "LAP ELIMINATION");
     ASSERT_TRUE(p.press("CurcuitButton"));
     ASSERT_TRUE(g.waitScene("Race", 10));
     ASSERT_TRUE(p.press("StartButton"));

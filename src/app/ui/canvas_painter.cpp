@@ -258,7 +258,8 @@ void CanvasPainter::paintNode(Walk& walk, const UiNode& node, const UiRect& pict
     const float rounding = control ? std::min(r.h * 0.2f, 10 * walk.scale) : 0;
     const bool onButton = labelsAButton(object);
     // Buttons stand off the screen on a soft shadow.
-    if (onButton && r.w > 1 && r.h > 1)
+    const auto* button = object.getComponent<berm::Button>();
+    if (button && button->isActiveAndEnabled() && r.w > 1 && r.h > 1)
         for (int k = 0; k < 3; ++k) {
             const float grow = static_cast<float>(k) * 1.5f * walk.scale;
             list.AddRectFilled(

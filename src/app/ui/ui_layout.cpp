@@ -190,8 +190,15 @@ TextSetting textSetting(const berm::Text& text, const UiRect& box, bool onButton
 }
 
 bool labelsAButton(berm::GameObject& object) {
-    const auto* button = object.getComponent<berm::Button>();
-    return button && button->isActiveAndEnabled();
+    auto isButton = [](berm::GameObject& o) {
+        const auto* button = o.getComponent<berm::Button>();
+        return button && button->isActiveAndEnabled();
+    };
+    // The label may sit on the button or on a child of its own.
+    if (isButton(object))
+        return true;
+    berm::Transform* up = object.transform().parent();
+    return up && !controlOf(object) && isButton(up->gameObject());
 }
 
 int UiLayout::topLayer() const {

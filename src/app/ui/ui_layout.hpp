@@ -88,7 +88,8 @@ struct TextSetting {
 };
 TextSetting textSetting(const berm::Text& text, const UiRect& box, bool onButton, float scale,
                         const TextMeasure& measure);
-// Whether `object`'s texts are a button's label: it has an active, enabled button.
+// Whether `object`'s texts are a button's label: it has an active, enabled
+// button, or it is a plain child of one.
 bool labelsAButton(berm::GameObject& object);
 
 struct UiNode {
