@@ -72,6 +72,18 @@ std::string gridName(berm::Runtime& rt, const Scene& s, int k) {
                                                      : std::string("-");
 }
 
+// The portrait on grid slot `k`: the player's, or the named opponent's own
+// picture; a rider the roster does not name gets the plain one.
+std::string gridPicture(berm::Runtime& rt, const Scene& s, int k) {
+    if (k == 0)
+        return "player picture";
+    const std::string name = gridName(rt, s, k);
+    for (const auto& o : opponents())
+        if (o.name == name && !o.picture.empty())
+            return o.picture;
+    return "grid rider";
+}
+
 } // namespace
 
 void buildCareer(berm::Runtime& rt, Scene& s) {
@@ -143,7 +155,7 @@ void buildCareer(berm::Runtime& rt, Scene& s) {
         const float column =
             static_cast<float>(std::min(k, shown - 1)) - static_cast<float>(shown - 1) * 0.5f;
         kit::place(slot, {260, 260}, kit::Anchor::Centre, {column * 280, 10});
-        kit::image(rt, "Picture", &slot.transform(), kit::sprite("grid rider"));
+        kit::image(rt, "Picture", &slot.transform(), kit::sprite(gridPicture(rt, s, k)));
         kit::text(rt, "Name", &slot.transform(), gridName(rt, s, k));
         grid.allplayers.push_back(slot.ref());
     }

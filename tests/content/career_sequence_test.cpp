@@ -170,6 +170,14 @@ TEST(ChampionshipRace, TheGridAndTheStandingsNameTheDrawnOpponent) {
     const berm::Text* name = slot->getComponentInChildren<berm::Text>(true);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text, "Axel Kade");
+    // Their own portrait beside the player's, not a plain one.
+    auto pictureOf = [&](const char* slotName) {
+        const berm::GameObject* s = g.object(slotName);
+        const berm::Image* p = s ? s->getComponentInChildren<berm::Image>(true) : nullptr;
+        return p && p->sprite ? p->sprite->name : std::string("<none>");
+    };
+    EXPECT_EQ(pictureOf("GridSlot1"), "player picture");
+    EXPECT_EQ(pictureOf("GridSlot2"), content::opponents()[2].picture);
     ASSERT_TRUE(g.click("StartButton"));
     g.run.seconds(1);
     const std::string list = g.text("StandingsText");
