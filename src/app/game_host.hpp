@@ -62,6 +62,8 @@ public:
     berm::Runtime& runtime() { return *runtime_; }
     GameWindow& window() { return *window_; }
     const AdLayer& adLayer() const { return ads_; }
+    // The screen canvases as the last frame laid them out and drew them.
+    const UiLayout& canvasLayout() const { return canvases_.layout(); }
     const DetailGovernor& governor() const { return governor_; }
 
 private:

@@ -39,7 +39,7 @@ berm_web_sources(app_sources src/app)
 # Only the game itself: not the command-line tools, the simulator or the desktop's own host.
 list(FILTER app_sources EXCLUDE REGEX "/src/app/simulator/")
 list(FILTER app_sources EXCLUDE REGEX
-  "/src/app/(main|prefs_command|simulate_command|screenshot_command|window_play|headless_play|window_size|desktop_platform)\\.cpp$")
+  "/src/app/(main|play_options|prefs_command|simulate_command|screenshot_command|window_play|headless_play|window_size|desktop_platform)\\.cpp$")
 
 add_library(berm_platform STATIC ${platform_sources})
 add_library(berm_game STATIC ${game_sources})
@@ -56,6 +56,8 @@ target_link_libraries(berm PRIVATE berm_content berm_game berm_platform ${web_li
 # The data package: the tracks, the ad settings and the UI's font, at the
 # paths the game reads them from.
 set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The bolder face of buttons, titles and big numbers.
+set(display_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 file(GLOB track_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/tracks/*.json)
 set(preload "")
 foreach(f ${track_files})
@@ -64,7 +66,8 @@ foreach(f ${track_files})
 endforeach()
 list(APPEND preload
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/ad_settings.json@/content/ad_settings.json"
-  "SHELL:--preload-file ${font}@${font}")
+  "SHELL:--preload-file ${font}@${font}"
+  "SHELL:--preload-file ${display_font}@${display_font}")
 
 target_link_options(berm PRIVATE
   -fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -mtail-call

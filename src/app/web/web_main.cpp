@@ -79,8 +79,9 @@ extern "C" {
 // The game's state as JSON, for the page and its tests (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* berm_status() {
     WebGame& g = game();
-    g.status =
-        g.host ? app::webStatusJson(g.host->runtime(), g.fps, g.host->adLayer().buttons()) : "{}";
+    g.status = g.host ? app::webStatusJson(g.host->runtime(), g.fps, g.host->canvasLayout(),
+                                           g.host->adLayer().buttons())
+                      : "{}";
     return g.status.c_str();
 }
 

@@ -1,5 +1,6 @@
 #include "app/web/web_status.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -19,48 +20,39 @@ double finite(float v) {
     return std::isfinite(v) ? static_cast<double>(v) : 0.0;
 }
 
-bool underCanvas(const berm::GameObject& object) {
-    for (const berm::Transform* p = object.transform().parent(); p; p = p->parent())
-        if (p->gameObject().getComponent<berm::Canvas>())
-            return true;
-    return false;
-}
-
 nlohmann::json rectJson(const std::string& name, float x, float y, float w, float h) {
     return {{"name", name}, {"x", x}, {"y", y}, {"w", w}, {"h", h}};
 }
 
-// The buttons and text fields that can be operated now, where the painter draws them (window
-// pixels from the top left), and the touch controls shown.
-void collectButtons(const berm::GameObject& object, const UiRect& parent, float scale,
-                    nlohmann::json& out) {
-    if (!object.activeInHierarchy())
-        return;
-    if (const auto* touch = object.getComponent<berm::TouchControlsPanel>()) {
-        if (touch->visible && touch->isActiveAndEnabled()) {
-            const berm::AppServices& app = object.runtime().app();
-            const auto w = static_cast<float>(app.screenWidth);
-            const auto h = static_cast<float>(app.screenHeight);
-            for (const berm::TouchControl& c : touch->controls)
-                out.push_back(rectJson("touch:" + c.name, c.anchor.x * w,
-                                       (1 - c.anchor.y - c.size.y) * h, c.size.x * w,
-                                       c.size.y * h));
-        }
-        return;
+// The buttons and text fields that can be operated now, where the painter drew
+// them (window pixels from the top left): those of the top layer, as the
+// painter's hit list has them; and the touch controls shown.
+void collectButtons(berm::Runtime& runtime, const UiLayout& layout, nlohmann::json& out) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(layout.topLayer(), 0));
+         i < layout.nodes.size(); ++i) {
+        const UiNode& node = layout.nodes[i];
+        const berm::Selectable* control = node.control;
+        const bool pressable = dynamic_cast<const berm::Button*>(control) ||
+                               dynamic_cast<const berm::InputField*>(control);
+        if (pressable && control->isOperable())
+            out.push_back(
+                rectJson(node.object->name(), node.rect.x, node.rect.y, node.rect.w, node.rect.h));
     }
-    const UiRect r =
-        object.getComponent<berm::Canvas>() ? parent : layoutRect(object, parent, scale);
-    const auto* button = object.getComponent<berm::Button>();
-    const auto* field = object.getComponent<berm::InputField>();
-    if ((button && button->isOperable()) || (field && field->isOperable()))
-        out.push_back(rectJson(object.name(), r.x, r.y, r.w, r.h));
-    for (int i = 0; i < object.transform().childCount(); ++i)
-        collectButtons(object.transform().child(i).gameObject(), r, scale, out);
+    for (const auto* touch : runtime.findObjectsOfType<berm::TouchControlsPanel>()) {
+        if (!touch->visible || !touch->isActiveAndEnabled())
+            continue;
+        const berm::AppServices& app = runtime.app();
+        const auto w = static_cast<float>(app.screenWidth);
+        const auto h = static_cast<float>(app.screenHeight);
+        for (const berm::TouchControl& c : touch->controls)
+            out.push_back(rectJson("touch:" + c.name, c.anchor.x * w,
+                                   (1 - c.anchor.y - c.size.y) * h, c.size.x * w, c.size.y * h));
+    }
 }
 
 } // namespace
 
-std::string webStatusJson(berm::Runtime& runtime, double framesPerSecond,
+std::string webStatusJson(berm::Runtime& runtime, double framesPerSecond, const UiLayout& layout,
                           const std::vector<AdLayer::ShownButton>& adButtons) {
     nlohmann::json status;
     status["scene"] = runtime.activeSceneName();
@@ -83,15 +75,8 @@ std::string webStatusJson(berm::Runtime& runtime, double framesPerSecond,
                                 {"z", finite(p.z)},
                                 {"speed", physics ? finite(physics->bikeSpeed) : 0.0}};
         }
-    const berm::AppServices& app = runtime.app();
-    const auto width = static_cast<float>(app.screenWidth);
-    const auto height = static_cast<float>(app.screenHeight);
     nlohmann::json buttons = nlohmann::json::array();
-    for (const auto* canvas : runtime.findObjectsOfType<berm::Canvas>())
-        if (canvas->isActiveAndEnabled() && canvas->renderMode != berm::RenderMode::WorldSpace &&
-            !underCanvas(canvas->gameObject()))
-            collectButtons(canvas->gameObject(), UiRect{0, 0, width, height},
-                           uiScale(width, height), buttons);
+    collectButtons(runtime, layout, buttons);
     for (const AdLayer::ShownButton& b : adButtons)
         buttons.push_back(rectJson("ad:" + b.label, b.rect.x, b.rect.y, b.rect.w, b.rect.h));
     status["buttons"] = buttons;

@@ -107,6 +107,13 @@ async function waitFor(page, what, predicate, timeout = 30000) {
   }
 }
 
+// Until the game has drawn `n` more frames: what a tap or a key asked for has
+// been taken in, whatever the machine's speed.
+async function frames(page, n) {
+  const from = (await status(page)).frame;
+  return waitFor(page, `${n} frames`, (st) => st.frame >= from + n);
+}
+
 function button(s, name) {
   return (s.buttons || []).find((b) => b.name === name);
 }
@@ -120,7 +127,7 @@ async function tap(page, name, timeout = 30000) {
   const b = close || button(s, name);
   await page.touchscreen.tap(b.x + b.w / 2, b.y + b.h / 2);
   if (close) {
-    await page.waitForTimeout(300);
+    await frames(page, 3);
     return tap(page, name, timeout);
   }
   return b;
@@ -137,7 +144,7 @@ async function step(page, name, reached, timeout = 45000) {
     const close = button(s, 'ad:X'), target = button(s, name);
     if (close) {
       await page.touchscreen.tap(close.x + close.w / 2, close.y + close.h / 2);
-      await page.waitForTimeout(300);
+      await frames(page, 3);
     } else if (target && Date.now() - tapped > 2000) {
       await page.touchscreen.tap(target.x + target.w / 2, target.y + target.h / 2);
       tapped = Date.now();
@@ -159,7 +166,7 @@ async function toMenu(page) {
     const target = consent || close;
     if (target) {
       await page.touchscreen.tap(target.x + target.w / 2, target.y + target.h / 2);
-      await page.waitForTimeout(300);
+      await frames(page, 3);
     }
     if (Date.now() - start > 90000) throw new Error(`the main menu never came (scene '${s.scene}')`);
     await page.waitForTimeout(100);
@@ -212,7 +219,7 @@ try {
   // it until the first gesture, which the suspended context stands for here.
   await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
     Module.SDL2.audioContext.state === 'running' && Module.SDL2.audioContext.suspend());
-  await page.waitForTimeout(100);
+  await frames(page, 2);
   const soundBefore = await audioState();
   // The first visit asks for consent; the start-up's app-open ad is closed.
   const menu = await toMenu(page);
@@ -222,7 +229,7 @@ try {
   measured.menuMs = Math.round(menu.times.startMenu);
   check('the main menu comes up after the game\'s own start-up', menu.scene === 'startMenu',
     `${measured.menuMs} ms after the page load`);
-  await page.waitForTimeout(500);
+  await frames(page, 30); // the menu's panels have faded in
   check('the main menu is drawn (not blank)', (await screenshot(page, 'menu')) > 40);
 
   // A first run asks for the player's name: typed and submitted, it is saved.
@@ -230,11 +237,10 @@ try {
   const named = !!button(s, 'NameInput');
   if (named) {
     await tap(page, 'NameInput');
-    await page.waitForTimeout(200);
+    await frames(page, 2);
     await page.keyboard.type('Ada');
-    await page.waitForTimeout(200);
-    await tap(page, 'SubmitNameButton');
-    await page.waitForTimeout(300);
+    await tap(page, 'SubmitNameButton'); // it can be pressed once a name is typed
+    await waitFor(page, 'the name prompt to close', (st) => !button(st, 'NameInput'));
   }
 
   // ---- through the menus to a race ----
@@ -258,17 +264,16 @@ try {
   const cdp = await context.newCDPSession(page);
   const point = (b, id) => ({ x: b.x + b.w / 2, y: b.y + b.h / 2, id });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(gas, 1)] });
-  await page.waitForTimeout(1500);
+  await waitFor(page, 'the bike to get going', (st) => st.player && st.player.speed > 1);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(gas, 1), point(left, 2)] });
-  await page.waitForTimeout(300);
+  await frames(page, 10);
   const steering = await status(page);
   if (process.env.BERM_WEB_LOG) console.log('steering: ' + JSON.stringify({ ...steering, buttons: undefined, prefs: undefined }));
-  await page.waitForTimeout(1700);
+  await frames(page, 30);
   check('the race is drawn (not blank)', (await screenshot(page, 'race')) > 40);
-  // The frame rate of the race, the pedal still held.
+  // The frame rate of the race, the pedal still held: 90 frames against the wall clock.
   const f0 = await status(page), t0 = Date.now();
-  await page.waitForTimeout(3000);
-  const f1 = await status(page), t1 = Date.now();
+  const f1 = await frames(page, 90), t1 = Date.now();
   measured.raceFps = Math.round(((f1.frame - f0.frame) * 1000) / (t1 - t0) * 10) / 10;
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   const endPos = f1.player;
