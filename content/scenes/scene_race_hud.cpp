@@ -306,15 +306,16 @@ void buildController(berm::Runtime& rt, Scene& s) {
     kit::place(*s.resetButton, {200, 70}, kit::Anchor::BottomLeft, {24, 24});
     kit::buttonFace(*s.resetButton);
     kit::bind(s.resetButton->addComponent<berm::Button>(), g, "ResetBtn");
-    // The resets left, with what the number counts, over the reset button.
+    // The resets left, with what the number counts, beside the reset button
+    // (over it, a touch screen's steering buttons would cover them).
     berm::Text& resets = kit::text(rt, "ResetCountText", &controls.transform(),
                                    fmt::format("{}", Data_Store::kLivesPerScene));
-    kit::place(resets, {200, 40}, kit::Anchor::BottomLeft, {24, 100});
+    kit::place(resets, {130, 36}, kit::Anchor::BottomLeft, {236, 24});
     g.ResetCount_Txt = resets.ref<berm::Text>();
     berm::Text& resetsCaption =
         kit::text(rt, "ResetCountCaption", &controls.transform(), "RESETS LEFT");
     resetsCaption.fontSize = 18;
-    kit::place(resetsCaption, {200, 28}, kit::Anchor::BottomLeft, {24, 138});
+    kit::place(resetsCaption, {130, 28}, kit::Anchor::BottomLeft, {236, 62});
     riderTouchControls(rt, controls.transform(), *s.keys);
     g.minimap = kit::panel(rt, "Minimap", c, true).ref();
     kit::place(*g.minimap, {220, 220}, kit::Anchor::BottomRight, {24, 24});
