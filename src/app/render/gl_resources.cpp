@@ -5,11 +5,40 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace app {
 
 namespace {
+
+// Fills the vertex and index buffers of the bound vertex array.
+void fillBuffers(GLuint vbo, GLuint ebo, const std::vector<float>& vertices,
+                 const std::vector<std::uint32_t>& indices, GLenum usage) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 usage);
+}
+
+// Float attributes 0, 1, ... of the bound vertex array, packed one after
+// another in vertices of `stride` floats, with `sizes` components each.
+void floatAttributes(std::initializer_list<int> sizes, std::size_t stride) {
+    GLuint index = 0;
+    std::size_t offset = 0;
+    for (const int size : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE,
+                              static_cast<GLsizei>(stride * sizeof(float)),
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        ++index;
+        offset += static_cast<std::size_t>(size);
+    }
+}
 
 GLuint compile(GLenum type, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
@@ -104,27 +133,9 @@ void GpuMesh::write(const MeshData& data, GLenum usage) {
         glGenBuffers(1, &ebo_);
     }
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                 data.vertices.data(), usage);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), usage);
-    if (fresh) {
-        const GLsizei stride = MeshData::kStride * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(6 * sizeof(float)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(9 * sizeof(float)));
-    }
+    fillBuffers(vbo_, ebo_, data.vertices, data.indices, usage);
+    if (fresh)
+        floatAttributes({3, 3, 3, 3}, MeshData::kStride);
     glBindVertexArray(0);
     count_ = static_cast<GLsizei>(data.indices.size());
     const MeshBounds b = boundsOf(data);
@@ -196,24 +207,10 @@ void GpuParticles::stream(const ParticleMesh& mesh) {
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-        const GLsizei stride = ParticleMesh::kStride * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(7 * sizeof(float)));
+        floatAttributes({3, 4, 2}, ParticleMesh::kStride);
     }
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
-                 mesh.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STREAM_DRAW);
+    fillBuffers(vbo_, ebo_, mesh.vertices, mesh.indices, GL_STREAM_DRAW);
     glBindVertexArray(0);
 }
 
