@@ -50,8 +50,8 @@ berm::TouchControlsPanel& riderTouchControls(berm::Runtime& rt, berm::Transform&
     };
     static constexpr Place kPlaces[] = {
         {"left", {0.02f, 0.24f}, {0.10f, 0.20f}}, {"right", {0.13f, 0.24f}, {0.10f, 0.20f}},
-        {"back", {0.55f, 0.15f}, {0.11f, 0.17f}}, {"brake", {0.55f, 0.34f}, {0.11f, 0.11f}},
-        {"gas", {0.68f, 0.15f}, {0.11f, 0.30f}},  {"camera", {0.76f, 0.85f}, {0.08f, 0.10f}},
+        {"back", {0.52f, 0.15f}, {0.11f, 0.17f}}, {"brake", {0.52f, 0.34f}, {0.11f, 0.11f}},
+        {"gas", {0.64f, 0.15f}, {0.11f, 0.30f}},  {"camera", {0.70f, 0.85f}, {0.08f, 0.10f}},
     };
     for (berm::TouchControl& c : panel.controls)
         for (const Place& p : kPlaces)

@@ -1,5 +1,6 @@
-// Every screen of the game, at 1280 × 720 and at the smallest window, 960 × 540:
-// nothing the player sees overlaps anything else, no banner covers any of it
+// Every screen of the game, at 1280 × 720 and at the smallest window, 960 × 540,
+// and at 1280 × 720 on a touch screen: nothing the player sees overlaps
+// anything else, no banner or riding button covers any of it
 // and nothing reaches out of the window. The screens are every scene (in each
 // way of entering it: fresh or played save, each race mode) and every panel
 // the player can open from there by pressing the buttons the pointer reaches,
@@ -242,11 +243,11 @@ bool replay(ScreenRig& r, const Entry& entry, const std::vector<std::string>& pr
     return true;
 }
 
-std::vector<Finding> explore(int width, int height, int& screens) {
+std::vector<Finding> explore(int width, int height, bool touch, int& screens) {
     std::vector<Finding> findings;
     for (const Entry& entry : entries()) {
         // A fresh game for each way in: its save holds only what the entry sets.
-        ScreenRig r(width, height);
+        ScreenRig r(width, height, touch);
         std::set<std::string> seen;
         std::deque<std::vector<std::string>> queue{{}};
         while (!queue.empty()) {
@@ -279,12 +280,17 @@ std::vector<Finding> explore(int width, int height, int& screens) {
     return findings;
 }
 
-class ScreenLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
+struct Window {
+    int width, height;
+    bool touch; // a touch screen: the riding buttons are on the screen too
+};
+
+class ScreenLayout : public ::testing::TestWithParam<Window> {};
 
 TEST_P(ScreenLayout, NothingOverlapsAndNoBannerCoversAnythingOnAnyScreen) {
-    const auto [width, height] = GetParam();
+    const auto [width, height, touch] = GetParam();
     int screens = 0;
-    const std::vector<Finding> findings = explore(width, height, screens);
+    const std::vector<Finding> findings = explore(width, height, touch, screens);
     EXPECT_GT(screens, 100) << "the walk reached too few screens to mean much";
     for (const Finding& f : findings) {
         std::string all;
@@ -298,9 +304,10 @@ TEST_P(ScreenLayout, NothingOverlapsAndNoBannerCoversAnythingOnAnyScreen) {
 // The first scene, while the ad framework starts up (the walk above starts
 // after it): its loading screen, with whatever banners are up by then.
 TEST_P(ScreenLayout, TheFirstScenesLoadingScreenIsClearOfItsBanners) {
-    const auto [width, height] = GetParam();
+    const auto [width, height, touch] = GetParam();
     berm::Runtime rt;
     rt.app().platform = berm::RuntimePlatform::Android;
+    rt.app().touchScreen = touch;
     rt.app().screenWidth = width;
     rt.app().screenHeight = height;
     auto sdk = content::prepareGame(rt, screen_test::unattended());
@@ -320,10 +327,12 @@ TEST_P(ScreenLayout, TheFirstScenesLoadingScreenIsClearOfItsBanners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreenLayout,
-                         ::testing::Values(std::pair{1280, 720}, std::pair{960, 540}),
+                         ::testing::Values(Window{1280, 720, false}, Window{960, 540, false},
+                                           Window{1280, 720, true}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height) +
+                                    (info.param.touch ? "Touch" : "");
                          });
 
 } // namespace

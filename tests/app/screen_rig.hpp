@@ -107,9 +107,11 @@ inline berm::sdk::SdkOptions unattended() {
 
 class ScreenRig {
 public:
-    ScreenRig(int width, int height) : width_(width), height_(height) {
+    // `touch`: a touch screen, which shows the on-screen riding buttons.
+    ScreenRig(int width, int height, bool touch = false) : width_(width), height_(height) {
         resetStatics();
         rt.app().platform = berm::RuntimePlatform::Android;
+        rt.app().touchScreen = touch;
         rt.app().screenWidth = width;
         rt.app().screenHeight = height;
         sdk = content::prepareGame(rt, unattended());

@@ -1,6 +1,11 @@
 #include "app/ui/layout_check.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include <fmt/format.h>
+
+#include "platform/kits/touch_controls_panel.hpp"
 
 namespace app {
 
@@ -22,6 +27,26 @@ bool inside(const UiRect& inner, const UiRect& outer) {
 
 std::string describe(const UiRect& r) {
     return fmt::format("({:.0f},{:.0f} {:.0f}x{:.0f})", r.x, r.y, r.w, r.h);
+}
+
+// The on-screen riding buttons of the touch kit's panels shown in the top
+// layer, where the kit draws them (shares of the window).
+std::vector<std::pair<std::string, UiRect>> touchButtons(const UiLayout& layout) {
+    std::vector<std::pair<std::string, UiRect>> out;
+    const UiRect& w = layout.frame.window;
+    for (std::size_t i = static_cast<std::size_t>(std::max(layout.topLayer(), 0));
+         i < layout.nodes.size(); ++i) {
+        const auto* touch = layout.nodes[i].object
+                                ? layout.nodes[i].object->getComponent<berm::TouchControlsPanel>()
+                                : nullptr;
+        if (!touch || !touch->visible || !touch->isActiveAndEnabled())
+            continue;
+        for (const berm::TouchControl& c : touch->controls)
+            out.emplace_back(c.name,
+                             UiRect{w.x + c.anchor.x * w.w, w.y + (1 - c.anchor.y - c.size.y) * w.h,
+                                    c.size.x * w.w, c.size.y * w.h});
+    }
+    return out;
 }
 
 } // namespace
@@ -49,8 +74,14 @@ std::vector<std::string> layoutProblems(const UiLayout& layout,
         if (!n.cover && !n.drawn.empty())
             shown.push_back(i);
     }
+    const auto touch = touchButtons(layout);
     for (int i : shown) {
         const UiNode& n = layout.nodes[static_cast<std::size_t>(i)];
+        for (const auto& [name, rect] : touch)
+            if (overlaps(n.drawn, rect))
+                problems.push_back(fmt::format("{} {} is under the touch button {} {}",
+                                               nodePath(layout, i), describe(n.drawn), name,
+                                               describe(rect)));
         for (const UiRect& banner : banners)
             if (overlaps(n.drawn, banner))
                 problems.push_back(fmt::format("{} {} is under the banner {}", nodePath(layout, i),

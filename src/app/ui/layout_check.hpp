@@ -1,9 +1,9 @@
 #pragma once
 // What a laid-out screen does wrong, for the tests and the tools: the elements
 // the player sees (those of the top layer, drawn after the last cover) that
-// overlap one another, that a shown banner covers, or that reach out of the
-// window. An element inside another one (a label on its button, a picture in
-// its panel) is not an overlap.
+// overlap one another, that a shown banner or a touch screen's riding button
+// covers, or that reach out of the window. An element inside another one (a label on its button, a
+// picture in its panel) is not an overlap.
 #include <string>
 #include <vector>
 
