@@ -180,10 +180,12 @@ TEST(Simulator, LapsAndEventsOfAWonRace) {
 }
 
 TEST(Simulator, ASaveCarriesTheCareerFromRaceToRace) {
-    const auto dir = std::filesystem::temp_directory_path() / "berm_simulator_test";
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: two builds' tests may run at once.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "berm_simulator_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     const std::string save = (dir / "career.db").string();
-    std::filesystem::remove(save);
     SimulateOptions o = options("curcuit", 1);
     o.save = save;
     const auto first = content::simulate(o);
