@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/content_file.hpp"
 #include "platform/runtime/math.hpp"
 
 namespace content {
@@ -145,10 +146,7 @@ TrackLoad parseTrack(std::string_view text, const std::string& fileName);
 // waiting on it).
 TrackLoad loadTrackFile(const std::filesystem::path& path);
 
-// Reads a content file of at most `maxBytes` into `text`; the reason it
-// cannot (not a regular file, too large, unreadable) otherwise.
-std::optional<std::string> readContentFile(const std::filesystem::path& path, std::size_t maxBytes,
-                                           std::string& text);
+using berm::readContentFile;
 
 // The folder holding the built-in track files: $BERM_CONTENT_DIR/tracks when
 // that is set (see contentDirectoryProblem), else content/tracks under the

@@ -9,11 +9,15 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/content_file.hpp"
 #include "platform/runtime/log.hpp"
 
 namespace Morvane {
 
 namespace {
+
+// The settings file is a few kilobytes; anything past this is not one.
+constexpr std::size_t kMaxAdSettingsBytes = 1 << 20;
 
 using nlohmann::json;
 
@@ -199,15 +203,13 @@ std::optional<AdSettingsFile> parseAdSettings(std::string_view text, std::string
 }
 
 std::optional<AdSettingsFile> loadAdSettingsFile(const std::string& path, berm::Log& log) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.error(fmt::format("{}: (file): cannot be read", path));
+    std::string text;
+    if (const auto problem = berm::readContentFile(path, kMaxAdSettingsBytes, text)) {
+        log.error(fmt::format("{}: (file): {}", path, *problem));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto file = parseAdSettings(text.str(), path, error);
+    auto file = parseAdSettings(text, path, error);
     if (!file)
         log.error(error);
     return file;

@@ -1,5 +1,10 @@
 // The ad settings file and the unit identifiers it hands to the components.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "ad_rig.hpp"
 
@@ -76,12 +81,30 @@ TEST(AdSettingsFile, TheFullScreenCapIsReadAndDefaultsWhenLeftOut) {
     EXPECT_DOUBLE_EQ(file->fullScreenCap.quietSecondsAtStart, 60) << "left out: the default";
 }
 
-TEST(AdSettingsFile, AMissingFileIsLoggedAndGivesNothing) {
-    berm::Log log;
-    auto capture = std::make_shared<berm::CaptureSink>();
-    log.addSink(capture);
-    EXPECT_FALSE(Morvane::loadAdSettingsFile("/nonexistent/ad_settings.json", log));
-    EXPECT_TRUE(capture->contains("/nonexistent/ad_settings.json: (file): cannot be read"));
+// What is at the path is not trusted: a missing file, a folder or a FIFO (read
+// without waiting on a writer that never comes) is logged and gives nothing.
+TEST(AdSettingsFile, WhatIsNoFileIsLoggedAndGivesNothing) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "berm_ad_settings_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    for (const Case& c : {Case{"/nonexistent/ad_settings.json", "(file): cannot be opened"},
+                          Case{dir.string(), "(file): is a folder, not a file"},
+                          Case{fifo, "(file): is not a regular file"}}) {
+        SCOPED_TRACE(c.path);
+        berm::Log log;
+        auto capture = std::make_shared<berm::CaptureSink>();
+        log.addSink(capture);
+        EXPECT_FALSE(Morvane::loadAdSettingsFile(c.path, log));
+        EXPECT_TRUE(capture->contains(c.path + ": " + c.says));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AdUnits, EachPlatformGetsItsOwnUnitsAndTestModeTheSampleUnits) {
