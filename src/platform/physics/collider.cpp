@@ -22,7 +22,14 @@ Collider::~Collider() = default;
 Rigidbody* Collider::attachedRigidbody() const {
     if (!hasObject())
         return nullptr;
-    return gameObject().getComponentInParent<Rigidbody>();
+    // The physics world asks every step; the answer changes only with the
+    // scene's structure (objects made or destroyed, reparented, components added).
+    const std::uint64_t version = runtime().structureVersion();
+    if (bodyVersion_ != version) {
+        body_ = gameObject().getComponentInParent<Rigidbody>();
+        bodyVersion_ = version;
+    }
+    return body_;
 }
 
 void Collider::Awake() {

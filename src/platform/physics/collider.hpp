@@ -36,6 +36,11 @@ struct ColliderLink {
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
     bool posed = false;
+    // Static, Trigger: the transform's change stamp and the shape centre that
+    // `position` and `rotation` were worked out from, when `poseKnown`.
+    bool poseKnown = false;
+    std::uint64_t poseStamp = 0;
+    Vec3 poseCenter{0};
 };
 
 class Collider : public Behaviour {
@@ -76,6 +81,9 @@ protected:
 
 private:
     ColliderLink link_;
+    // attachedRigidbody's answer, as of the runtime's structure version `bodyVersion_`.
+    mutable Rigidbody* body_ = nullptr;
+    mutable std::uint64_t bodyVersion_ = UINT64_MAX;
 };
 
 } // namespace berm

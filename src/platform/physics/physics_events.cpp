@@ -1,6 +1,8 @@
 // Trigger enter/exit and collision enter: this step's overlaps and contacts
 // against the previous step's, reported once per pass to both sides.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
@@ -98,10 +100,40 @@ PhysicsWorld::Pair PhysicsWorld::makePair(Collider& x, Collider& y) const {
 
 std::vector<PhysicsWorld::Pair> PhysicsWorld::overlapPairs() {
     std::vector<Pair> out;
+    // A volume on no body counts only what rides on a body (the body's own
+    // colliders and the volumes on it), so it is queried only when its bounds
+    // reach one of those: most volumes (coins, checkpoints, safe points) have
+    // no rider near them.
+    std::vector<std::pair<btVector3, btVector3>> bodyBounds;
+    for (auto& e : bodies_) {
+        const BodyLink& B = e.ptr->link();
+        if (e.alive() && B.body)
+            if (const btBroadphaseProxy* proxy = B.body->getBroadphaseHandle())
+                bodyBounds.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
+    }
+    for (auto& e : colliders_) {
+        const ColliderLink& L = e.ptr->link();
+        if (e.alive() && L.mode == Mode::Trigger && L.body && L.object)
+            if (const btBroadphaseProxy* proxy = L.object->getBroadphaseHandle())
+                bodyBounds.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
+    }
+    const btVector3 slack(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+    auto nearABody = [&](const btCollisionObject& volume) {
+        btVector3 lo, hi;
+        volume.getCollisionShape()->getAabb(volume.getWorldTransform(), lo, hi);
+        lo -= slack;
+        hi += slack;
+        for (const auto& [bodyLo, bodyHi] : bodyBounds)
+            if (TestAabbAgainstAabb2(lo, hi, bodyLo, bodyHi))
+                return true;
+        return false;
+    };
     for (auto& e : colliders_) {
         Collider& c = *e.ptr;
         ColliderLink& L = c.link();
         if (L.mode != Mode::Trigger || !L.object)
+            continue;
+        if (!L.body && !nearABody(*L.object))
             continue;
         OverlapQuery query(*this, c);
         scene_->world.contactTest(L.object.get(), query);

@@ -88,11 +88,65 @@ PhysicsWorld::castRay(const Vec3& from, const Vec3& to, const btCollisionObject*
     return contactOf(ray, *this);
 }
 
+void PhysicsWorld::listGround() const {
+    groundListedAt_ = scene_->bodyTypeChanges;
+    groundColliders_.clear();
+    groundBodies_.clear();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const ColliderLink& L = colliders_[i].ptr->link();
+        if (L.mode == ColliderLink::Mode::Static && L.object &&
+            L.object->getUserIndex2() != kWallObject)
+            groundColliders_.push_back(i);
+    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        const BodyLink& L = bodies_[i].ptr->link();
+        if (L.body && L.body->isStaticOrKinematicObject())
+            groundBodies_.push_back(i);
+    }
+}
+
 std::optional<PhysicsWorld::RayContact>
 PhysicsWorld::castGroundRay(const Vec3& from, const Vec3& to, const Rigidbody* ignore) const {
+    if (groundListedAt_ != scene_->bodyTypeChanges)
+        listGround();
     const btCollisionObject* skip = ignore ? ignore->link().body.get() : nullptr;
-    ClosestSolidRay ray(toBt(from), toBt(to), skip, true);
-    scene_->world.rayTest(toBt(from), toBt(to), ray);
+    const btVector3 a = toBt(from), b = toBt(to);
+    ClosestSolidRay ray(a, b, skip, true);
+    btTransform rayFrom, rayTo;
+    rayFrom.setIdentity();
+    rayFrom.setOrigin(a);
+    rayTo.setIdentity();
+    rayTo.setOrigin(b);
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    // What the world's own ray test does for each object whose bounds the ray
+    // reaches, for the ground objects only.
+    auto test = [&](btCollisionObject* o) {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy || ray.m_closestHitFraction == 0 ||
+            !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax) ||
+            !ray.needsCollision(proxy))
+            return;
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, o, o->getCollisionShape(),
+                                        o->getWorldTransform(), ray);
+    };
+    for (std::size_t i : groundColliders_) {
+        const Entry<Collider>& e = colliders_[i];
+        if (!e.alive())
+            continue;
+        const ColliderLink& L = e.ptr->link();
+        if (L.mode == ColliderLink::Mode::Static && L.object)
+            test(L.object.get());
+    }
+    for (std::size_t i : groundBodies_) {
+        const Entry<Rigidbody>& e = bodies_[i];
+        if (!e.alive())
+            continue;
+        const BodyLink& L = e.ptr->link();
+        if (L.body && L.body->getBroadphaseHandle() && L.scene.lock() == scene_)
+            test(L.body.get());
+    }
     return contactOf(ray, *this);
 }
 

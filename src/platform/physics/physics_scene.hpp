@@ -1,6 +1,8 @@
 #pragma once
 // The Bullet world and the pieces it is built from. Internal to the physics layer:
 // components keep a weak handle to it so that either side may go first.
+#include <cstdint>
+
 #include <btBulletDynamicsCommon.h>
 
 namespace berm {
@@ -27,6 +29,9 @@ struct PhysicsScene {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     GameDynamicsWorld world;
+    // Counts the bodies turned kinematic or back while in the world, so that
+    // what keeps a list of the kinematic ones knows when to make it again.
+    std::uint64_t bodyTypeChanges = 0;
 };
 
 // What a collision object's user index says its user pointer is.

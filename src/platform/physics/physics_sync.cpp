@@ -173,6 +173,7 @@ void PhysicsWorld::syncColliders() {
         object->setUserIndex2(c.wall && want != Mode::Trigger ? kWallObject : 0);
         object->setUserPointer(&c);
         standalonePose(c, L.position, L.rotation);
+        L.poseKnown = false;
         object->setWorldTransform(toBt(L.position, L.rotation));
         scene_->world.addCollisionObject(object.get(), group, mask);
         // Their bounds are refreshed only when they move.
@@ -262,6 +263,15 @@ void PhysicsWorld::poseStandalone(bool triggers) {
         ColliderLink& L = c.link();
         if (L.mode != mode || !L.object)
             continue;
+        // Most of them never move: an unchanged transform chain and centre
+        // give the same pose.
+        const std::uint64_t stamp = c.transform().changeStamp();
+        const Vec3 centre = c.shapeCenter();
+        if (L.poseKnown && stamp == L.poseStamp && centre == L.poseCenter)
+            continue;
+        L.poseKnown = true;
+        L.poseStamp = stamp;
+        L.poseCenter = centre;
         Vec3 p;
         Quat q;
         standalonePose(c, p, q);

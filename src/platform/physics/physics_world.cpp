@@ -99,6 +99,7 @@ void PhysicsWorld::synchronize() {
     syncColliders();
     syncCompounds();
     pushPoses();
+    listGround();
 }
 
 void PhysicsWorld::step(float dt) {
@@ -113,8 +114,13 @@ void PhysicsWorld::step(float dt) {
     scene_->world.stepSimulation(dt, 0);
     writeBack();
     poseTriggers();
-    // Bounds at the new poses, for the overlap queries.
-    scene_->world.updateAabbs();
+    // Bounds at the new poses, for the overlap queries. Static colliders and
+    // trigger volumes did not move in the step (poseTriggers placed the moved
+    // volumes), so only bodies need them, in the world's own order.
+    btCollisionObjectArray& objects = scene_->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (!objects[i]->isStaticObject())
+            scene_->world.updateSingleAabb(objects[i]);
     std::vector<Pair> overlaps = overlapPairs();
     std::vector<ContactEvent> contacts = contactEvents();
     recordSurfaceContacts();

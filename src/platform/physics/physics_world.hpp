@@ -115,6 +115,7 @@ private:
 
     void adoptExisting();
     void prune();
+    void listGround() const;
     void syncBodies();
     void syncColliders();
     void syncCompounds();
@@ -139,8 +140,15 @@ private:
     std::vector<Entry<Rigidbody>> bodies_;
     std::vector<Entry<Collider>> colliders_;
     std::vector<Entry<WheelCollider>> wheels_;
-    std::vector<Pair> triggerPairs_; // sorted
-    std::vector<Pair> contactPairs_; // sorted
+    // What a ground ray can stand on, as of the last synchronisation: indices
+    // of the static colliders that are no walls and of the kinematic bodies.
+    // A wheel's ray tests these few instead of walking the broadphase, most of
+    // whose entries (trigger volumes, other bikes) it would pass anyway.
+    mutable std::vector<std::size_t> groundColliders_;
+    mutable std::vector<std::size_t> groundBodies_;
+    mutable std::uint64_t groundListedAt_ = 0; // the scene's bodyTypeChanges then
+    std::vector<Pair> triggerPairs_;           // sorted
+    std::vector<Pair> contactPairs_;           // sorted
 };
 
 // Sphere cast against the runtime's physics world as of its last step (cheap

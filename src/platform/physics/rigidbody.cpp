@@ -104,6 +104,7 @@ void Rigidbody::setIsKinematic(bool on) {
     if (scene) {
         scene->world.addRigidBody(&b, collisionGroup(), collisionMask());
         b.forceActivationState(DISABLE_DEACTIVATION);
+        ++scene->bodyTypeChanges;
     }
 }
 

@@ -17,12 +17,24 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
+std::uint64_t Transform::chainChangedAt() const {
+    std::uint64_t latest = changedAt_;
+    for (const GameObject* o = owner_->parent_; o; o = o->parent_)
+        latest = std::max(latest, o->transform_.changedAt_);
+    return latest;
+}
+
 Mat4 Transform::localToWorld() const {
+    if (worldAt_ != 0 && chainChangedAt() <= worldAt_)
+        return world_;
     Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1), localScale_);
     if (Transform* p = parent())
-        return p->localToWorld() * local;
-    return local;
+        world_ = p->localToWorld() * local;
+    else
+        world_ = local;
+    worldAt_ = ++clock_;
+    return world_;
 }
 
 Vec3 Transform::position() const {
@@ -36,12 +48,18 @@ void Transform::setPosition(const Vec3& p) {
         localPosition_ = parentT->inverseTransformPoint(p);
     else
         localPosition_ = p;
+    touch();
 }
 
 Quat Transform::rotation() const {
-    if (Transform* p = parent())
-        return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
+    Transform* p = parent();
+    if (!p)
+        return localRotation_;
+    if (rotationAt_ != 0 && chainChangedAt() <= rotationAt_)
+        return worldRotation_;
+    worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+    rotationAt_ = ++clock_;
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -49,6 +67,7 @@ void Transform::setRotation(const Quat& q) {
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
     else
         localRotation_ = glm::normalize(q);
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -63,7 +82,11 @@ Vec3 Transform::transformPoint(const Vec3& p) const {
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
-    return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1));
+    if (inverseAt_ == 0 || chainChangedAt() > inverseAt_) {
+        inverseWorld_ = glm::inverse(localToWorld());
+        inverseAt_ = ++clock_;
+    }
+    return Vec3(inverseWorld_ * Vec4(p, 1));
 }
 
 void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
@@ -110,6 +133,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     }
     self->parent_ = np;
+    touch();
+    // What an object finds among its parents (a collider's body) may change.
+    self->runtime().structureChanged();
     if (np)
         np->children_.push_back(self);
     if (worldPositionStays) {
@@ -118,6 +144,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         setRotation(wr);
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
+        touch();
     }
     bool parentActive = np ? np->activeInHierarchy_ : true;
     bool was = self->activeInHierarchy_;

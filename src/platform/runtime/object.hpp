@@ -40,18 +40,34 @@ public:
 
     // Parent space.
     const Vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
     const Quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
     Vec3 localEulerAngles() const { return berm::eulerAngles(localRotation_); }
-    void setLocalEulerAngles(const Vec3& e) { localRotation_ = Euler(e); }
+    void setLocalEulerAngles(const Vec3& e) {
+        localRotation_ = Euler(e);
+        touch();
+    }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        touch();
+    }
 
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
     Vec3 back() const { return -forward(); }
+
+    // The latest change to the local pose or the parent of this transform or
+    // of any of its parents: while it stays the same, so does the world pose.
+    std::uint64_t changeStamp() const { return chainChangedAt(); }
 
     Mat4 localToWorld() const;
     Vec3 transformPoint(const Vec3& p) const;
@@ -86,11 +102,31 @@ public:
 
 private:
     friend class GameObject;
+    friend class Runtime;
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    // Marks the local pose or the parent as changed: the world pose kept for
+    // this transform and every descendant is out of date from now on.
+    void touch() { changedAt_ = ++clock_; }
+    // The latest change to this transform or any of its parents.
+    std::uint64_t chainChangedAt() const;
+
     GameObject* owner_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    // The world matrix, its inverse and the world rotation, kept from when
+    // they were last worked out (at clock value `worldAt_`, `inverseAt_`,
+    // `rotationAt_`; 0: never). A race reads the
+    // same poses many times a frame, most of them unchanged since the last
+    // read; each stays valid until a transform in its chain changes.
+    static inline std::uint64_t clock_ = 0;
+    std::uint64_t changedAt_ = 0;
+    mutable std::uint64_t worldAt_ = 0;
+    mutable std::uint64_t rotationAt_ = 0;
+    mutable std::uint64_t inverseAt_ = 0;
+    mutable Mat4 world_{1};
+    mutable Mat4 inverseWorld_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
 };
 
 template <> struct RefTypeName<Transform> {

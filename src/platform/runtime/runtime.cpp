@@ -294,6 +294,7 @@ void Runtime::destroyPass() {
     structureChanged();
     for (auto& o : doomed) {
         o->parent_ = nullptr;
+        o->transform_.touch();
         o->children_.clear();
     }
     doomed.clear();

@@ -95,3 +95,18 @@ TEST_F(ObjectsTest, SeveralComponentsOfOneTypeKeepTheirOrder) {
 }
 
 } // namespace
+
+// Lookups are kept per type: a component added after a lookup that found none
+// is found by the next one, and the first of a type stays the answer.
+TEST_F(ObjectsTest, ComponentLookupsSeeComponentsAddedLater) {
+    GameObject& o = rt.createObject("o");
+    EXPECT_EQ(o.getComponent<Marker>(), nullptr);
+    Marker& first = o.addComponent<Marker>();
+    EXPECT_EQ(o.getComponent<Marker>(), &first);
+    o.addComponent<Marker>();
+    EXPECT_EQ(o.getComponent<Marker>(), &first);
+    EXPECT_EQ(o.getComponent<OtherMarker>(), nullptr);
+    OtherMarker& other = o.addComponent<OtherMarker>();
+    EXPECT_EQ(o.getComponent<OtherMarker>(), &other);
+    EXPECT_EQ(static_cast<const GameObject&>(o).getComponent<const Marker>(), &first);
+}

@@ -211,3 +211,60 @@ TEST_F(TransformTest, TranslateInOwnOrWorldAxes) {
 }
 
 } // namespace
+
+// World poses are kept between reads: each change anywhere up the chain (a
+// grandparent's move, turn or scale, a new parent, a destroyed one's children
+// going with it) shows at once in every descendant's next read.
+TEST_F(TransformTest, KeptWorldPosesFollowEveryChangeUpTheChain) {
+    Transform& top = rt.createObject("top").transform();
+    Transform& mid = rt.createObject("mid", &top).transform();
+    Transform& leaf = rt.createObject("leaf", &mid).transform();
+    mid.setLocalPosition({0, 0, 1});
+    leaf.setLocalPosition({1, 0, 0});
+    expectNear(leaf.position(), {1, 0, 1}, "at rest");
+    expectNear(leaf.inverseTransformPoint({1, 0, 1}), {0, 0, 0}, "inverse at rest");
+
+    struct Case {
+        const char* what;
+        void (*change)(Transform& top, Transform& mid);
+        Vec3 position, forward;
+    };
+    const Case cases[] = {
+        {"grandparent moved",
+         [](Transform& t, Transform&) {
+             t.setPosition({5, 0, 0});
+         },
+         {6, 0, 1},
+         {0, 0, 1}},
+        {"grandparent turned",
+         [](Transform& t, Transform&) {
+             t.setEulerAngles({0, 90, 0});
+         },
+         {6, 0, -1},
+         {1, 0, 0}},
+        {"grandparent scaled",
+         [](Transform& t, Transform&) { t.setLocalScale(Vec3(2)); },
+         {7, 0, -2},
+         {1, 0, 0}},
+        {"parent moved locally",
+         [](Transform&, Transform& m) {
+             m.setLocalPosition({0, 0, 0});
+         },
+         {5, 0, -2},
+         {1, 0, 0}},
+        {"parent taken off the chain",
+         [](Transform&, Transform& m) { m.setParent(nullptr, false); },
+         {1, 0, 0},
+         {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        // Read first, so that a kept pose exists to go stale.
+        (void)leaf.position();
+        (void)leaf.rotation();
+        (void)leaf.inverseTransformPoint(Vec3(0));
+        c.change(top, mid);
+        expectNear(leaf.position(), c.position, c.what);
+        expectNear(leaf.forward(), c.forward, c.what);
+        expectNear(leaf.inverseTransformPoint(c.position), {0, 0, 0}, c.what);
+    }
+}

@@ -1,0 +1,102 @@
+// Every built-in race, seed 1, with the autopilot: `berm simulate --json` gives
+// the report recorded in data/simulate_reports/ byte for byte, apart from
+// "wall_seconds" (the only field that depends on the machine). A change to the
+// physics, the riders or the rules that changes what a race does shows up
+// here; a deliberate one records the reports again with
+// `tools/simulate_reports.sh record BERM`.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../reliability/berm_process.hpp"
+#include "../reliability/save_scratch.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReports = fs::path(__FILE__).parent_path() / "data" / "simulate_reports";
+
+// The recorded races, by file name without ".json" (such as "curcuit-03").
+std::vector<std::string> recordedRaces() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(kReports, ec))
+        if (e.path().extension() == ".json")
+            names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The simulate options a recorded race's name stands for: MODE-NN for racing
+// and stunt levels and leagues, championship-cCsS for a cup's stage.
+std::vector<std::string> optionsOf(const std::string& name) {
+    std::smatch m;
+    static const std::regex cup(R"(championship-c(\d+)s(\d+))");
+    static const std::regex level(R"(([a-z]+)-(\d+))");
+    std::vector<std::string> args = {"simulate", "--json", "--seed", "1", "--player", "autopilot"};
+    if (std::regex_match(name, m, cup)) {
+        args.insert(args.end(),
+                    {"--mode", "championship", "--cup", m[1].str(), "--stage", m[2].str()});
+    } else if (std::regex_match(name, m, level)) {
+        const std::string mode = m[1].str();
+        const std::string number = std::to_string(std::stoi(m[2].str()));
+        args.insert(args.end(),
+                    {"--mode", mode, mode == "league" ? "--league" : "--level", number});
+    } else {
+        return {};
+    }
+    return args;
+}
+
+std::string withoutWallTime(const std::string& report) {
+    static const std::regex wall(R"("wall_seconds":[-0-9.eE+]+,)");
+    return std::regex_replace(report, wall, "");
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SimulateReports, EveryBuiltInRaceIsRecorded) {
+    // 10 racing levels in 4 race types, 4 cups of 3 stages, 6 leagues, 10 stunt levels.
+    const std::vector<std::string> names = recordedRaces();
+    EXPECT_EQ(names.size(), 40u + 12u + 6u + 10u);
+    for (const std::string& name : names)
+        EXPECT_FALSE(optionsOf(name).empty()) << name << " names no race";
+}
+
+class SimulateReport : public testing::TestWithParam<std::string> {};
+
+TEST_P(SimulateReport, MatchesTheRecordedOne) {
+    const std::string name = GetParam();
+    const std::vector<std::string> args = optionsOf(name);
+    ASSERT_FALSE(args.empty()) << name;
+    reliability::ScratchDir dir;
+    const reliability::Finished run = reliability::runBerm(args, dir.file("stderr"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string out = run.out;
+    if (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    std::string recorded = readFile(kReports / (name + ".json"));
+    if (!recorded.empty() && recorded.back() == '\n')
+        recorded.pop_back();
+    EXPECT_EQ(withoutWallTime(out), recorded)
+        << "berm " << name << ": the race went differently from the recorded one";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInRaces, SimulateReport, testing::ValuesIn(recordedRaces()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string id = info.param;
+                             std::replace(id.begin(), id.end(), '-', '_');
+                             return id;
+                         });
+
+} // namespace
