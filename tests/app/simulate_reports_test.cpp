@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,27 +36,39 @@ std::vector<std::string> recordedRaces() {
 // The simulate options a recorded race's name stands for: MODE-NN for racing
 // and stunt levels and leagues, championship-cCsS for a cup's stage.
 std::vector<std::string> optionsOf(const std::string& name) {
-    std::smatch m;
-    static const std::regex cup(R"(championship-c(\d+)s(\d+))");
-    static const std::regex level(R"(([a-z]+)-(\d+))");
     std::vector<std::string> args = {"simulate", "--json", "--seed", "1", "--player", "autopilot"};
-    if (std::regex_match(name, m, cup)) {
+    auto digits = [](const std::string& s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string cup = "championship-c";
+    if (name.rfind(cup, 0) == 0) {
+        const std::size_t s = name.find('s', cup.size());
+        if (s == std::string::npos || !digits(name.substr(cup.size(), s - cup.size())) ||
+            !digits(name.substr(s + 1)))
+            return {};
         args.insert(args.end(),
-                    {"--mode", "championship", "--cup", m[1].str(), "--stage", m[2].str()});
-    } else if (std::regex_match(name, m, level)) {
-        const std::string mode = m[1].str();
-        const std::string number = std::to_string(std::stoi(m[2].str()));
-        args.insert(args.end(),
-                    {"--mode", mode, mode == "league" ? "--league" : "--level", number});
-    } else {
-        return {};
+                    {"--mode", "championship", "--cup", name.substr(cup.size(), s - cup.size()),
+                     "--stage", name.substr(s + 1)});
+        return args;
     }
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string::npos || dash == 0 || !digits(name.substr(dash + 1)))
+        return {};
+    const std::string mode = name.substr(0, dash);
+    const std::string number = std::to_string(std::stoi(name.substr(dash + 1)));
+    args.insert(args.end(), {"--mode", mode, mode == "league" ? "--league" : "--level", number});
     return args;
 }
 
-std::string withoutWallTime(const std::string& report) {
-    static const std::regex wall(R"("wall_seconds":[-0-9.eE+]+,)");
-    return std::regex_replace(report, wall, "");
+std::string withoutWallTime(std::string report) {
+    const std::string key = "\"wall_seconds\":";
+    const std::size_t at = report.find(key);
+    if (at != std::string::npos) {
+        const std::size_t end = report.find(',', at);
+        report.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    }
+    return report;
 }
 
 std::string readFile(const fs::path& p) {

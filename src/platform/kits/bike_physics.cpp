@@ -70,14 +70,23 @@ Vec3 flatten(const Vec3& v, const Vec3& n, const Vec3& fallback) {
 
 } // namespace
 
+template <class T> T* BikePhysics::ownComponent(T*& found, std::size_t& scanned) const {
+    const std::size_t count = gameObject().behaviours().size();
+    if (!found && scanned != count) {
+        found = gameObject().getComponent<T>();
+        scanned = count;
+    }
+    return found;
+}
+
 Rigidbody* BikePhysics::body() const {
-    return hasObject() ? gameObject().getComponent<Rigidbody>() : nullptr;
+    return hasObject() ? ownComponent(ownBody_, ownBodyScanned_) : nullptr;
 }
 
 RiderInputHub* BikePhysics::hub() const {
     if (!hasObject())
         return nullptr;
-    if (auto* own = gameObject().getComponent<RiderInputHub>())
+    if (auto* own = ownComponent(ownHub_, ownHubScanned_))
         if (own->currentBicycle.empty() || own->currentBicycle.get() == this)
             return own;
     if (RiderInputHub* set = controlHub.get())

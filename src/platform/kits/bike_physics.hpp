@@ -10,6 +10,7 @@
 // component that runs the stunts links in through `stuntLink`: while that
 // reads true the bike lets the stunt forces turn it freely and leaves its
 // centre of mass alone.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -180,6 +181,15 @@ private:
 
     mutable Ref<RiderInputHub> cachedHub_;
     mutable int hubSearchWait_ = 0;
+    // The first body and input hub on this bike's own object, as found once:
+    // components are only ever added to an object, so a first one found stays
+    // the first; one not found is looked for again once the object has more
+    // (`*Scanned_`: how many it had at the last look).
+    template <class T> T* ownComponent(T*& found, std::size_t& scanned) const;
+    mutable Rigidbody* ownBody_ = nullptr;
+    mutable std::size_t ownBodyScanned_ = 0;
+    mutable RiderInputHub* ownHub_ = nullptr;
+    mutable std::size_t ownHubScanned_ = 0;
     Vec3 startPosition_{0};
     Quat startRotation_{1, 0, 0, 0};
     float steer_ = 0;
