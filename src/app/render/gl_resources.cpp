@@ -25,6 +25,17 @@ void fillBuffers(GLuint vbo, GLuint ebo, const std::vector<float>& vertices,
                  usage);
 }
 
+// Deletes a vertex array and its two buffers (those made), and forgets them.
+void deleteIndexed(GLuint& vao, GLuint& vbo, GLuint& ebo) {
+    if (ebo)
+        glDeleteBuffers(1, &ebo);
+    if (vbo)
+        glDeleteBuffers(1, &vbo);
+    if (vao)
+        glDeleteVertexArrays(1, &vao);
+    vao = vbo = ebo = 0;
+}
+
 // Float attributes 0, 1, ... of the bound vertex array, packed one after
 // another in vertices of `stride` floats, with `sizes` components each.
 void floatAttributes(std::initializer_list<int> sizes, std::size_t stride) {
@@ -102,13 +113,7 @@ GpuMesh::~GpuMesh() {
 }
 
 void GpuMesh::release() {
-    if (ebo_)
-        glDeleteBuffers(1, &ebo_);
-    if (vbo_)
-        glDeleteBuffers(1, &vbo_);
-    if (vao_)
-        glDeleteVertexArrays(1, &vao_);
-    vao_ = vbo_ = ebo_ = 0;
+    deleteIndexed(vao_, vbo_, ebo_);
     count_ = 0;
 }
 
@@ -188,12 +193,7 @@ void GpuTexture::upload(int width, int height, const std::vector<std::uint8_t>& 
 namespace app {
 
 GpuParticles::~GpuParticles() {
-    if (ebo_)
-        glDeleteBuffers(1, &ebo_);
-    if (vbo_)
-        glDeleteBuffers(1, &vbo_);
-    if (vao_)
-        glDeleteVertexArrays(1, &vao_);
+    deleteIndexed(vao_, vbo_, ebo_);
 }
 
 void GpuParticles::stream(const ParticleMesh& mesh) {
