@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/runtime/name_hash.hpp"
+
 namespace content {
 
 namespace {
@@ -91,16 +93,6 @@ const std::array<BikeLook, 5>& garageLooks() {
     return looks;
 }
 
-// FNV-1a, so that an unknown tag keeps the same colours every run.
-std::uint32_t hashOf(std::string_view s) {
-    std::uint32_t h = 2166136261u;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
-}
-
 // The opponent number (1 to 3) a tag names, or 0.
 int opponentOfTag(std::string_view tag) {
     for (std::string_view prefix : {"Opponent_", "Opponent"})
@@ -140,7 +132,7 @@ RiderLook riderLookForTag(std::string_view tag) {
                                                   {0.45f, 0.5f, 0.55f, 1},
                                                   {0.95f, 0.55f, 0.15f, 1},
                                                   {0.4f, 0.3f, 0.75f, 1}}};
-    const std::uint32_t h = hashOf(tag);
+    const std::uint32_t h = berm::nameHash(tag);
     const Color main = colours[h % colours.size()];
     const Color second = colours[(h / 7 + 1) % colours.size()];
     return rider(main, second, {0.14f, 0.14f, 0.16f, 1}, second, main,

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/runtime/name_hash.hpp"
+
 namespace content {
 
 namespace {
@@ -40,15 +42,6 @@ public:
 private:
     std::uint32_t state_;
 };
-
-std::uint32_t seedOf(const std::string& name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
-}
 
 float headingOf(const Vec3& d) {
     return std::atan2(d.x, d.z) * berm::kRad2Deg;
@@ -300,7 +293,7 @@ std::vector<SceneryItem> layScenery(const Track& track, const RoadSupports& supp
     for (const Furniture& f : track.data.furniture)
         if (f.kind == FurnitureKind::Prop)
             l.taken.add({{plan(track.line->at(f.s).across(f.offset)), kFurnitureGap}});
-    Rng rng(seedOf(track.data.name));
+    Rng rng(berm::nameHash(track.data.name));
     grandstands(l, rng);
     tyreWalls(l);
     banners(l, rng);

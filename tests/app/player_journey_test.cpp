@@ -15,23 +15,13 @@
 #include "screens/time_manager.hpp"
 #include "tests/app/screen_rig.hpp"
 #include "tests/content/game_rig.hpp"
+#include "tests/content/mission_statics.hpp"
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-struct Statics {
-    Statics() { reset(); }
-    ~Statics() { reset(); }
-    static void reset() {
-        PlayerPositionManager::currentLevel = 0;
-        TruckSwitchManager::SELECTED_TRUCK = 0;
-        TimeManager::isTimerPaused = true;
-        TimeManager::maxTime = 120;
-        checkPoint::ok = false;
-        justStopOpponent::ok = false;
-    }
-};
+using content_test::MissionStatics;
 
 struct Player {
     content_test::GameRig& g;
@@ -76,7 +66,7 @@ struct Player {
 };
 
 TEST(PlayerJourney, FirstSceneToARaceItsResultsAMissionPausedAndHomeAndTheMenu) {
-    Statics statics;
+    MissionStatics statics;
     content_test::GameRig g;
     ASSERT_TRUE(g.sdk);
     g.rt.app().screenWidth = kWidth;

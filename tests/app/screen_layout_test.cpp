@@ -24,6 +24,7 @@
 #include "screens/gameplay_ui_controller.hpp"
 #include "screens/time_manager.hpp"
 #include "tests/app/screen_rig.hpp"
+#include "tests/content/mission_statics.hpp"
 
 namespace {
 
@@ -58,15 +59,6 @@ struct Entry {
     std::vector<Step> steps;
     int depth = 3; // presses explored from there
 };
-
-void resetMissionStatics() {
-    PlayerPositionManager::currentLevel = 0;
-    TruckSwitchManager::SELECTED_TRUCK = 0;
-    TimeManager::isTimerPaused = true;
-    TimeManager::maxTime = 120;
-    checkPoint::ok = false;
-    justStopOpponent::ok = false;
-}
 
 Prefs prefs(std::initializer_list<std::pair<std::string_view, int>> values) {
     Prefs p;
@@ -217,7 +209,7 @@ struct Finding {
 bool replay(ScreenRig& r, const Entry& entry, const std::vector<std::string>& presses,
             std::string& where) {
     ScreenRig::resetStatics();
-    resetMissionStatics();
+    content_test::MissionStatics::reset();
     r.rt.app().quitRequested = false;
     r.resetSave();
     for (const auto& [key, value] : entry.prefs)

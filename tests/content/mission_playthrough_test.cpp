@@ -3,6 +3,7 @@
 // three rivals from the mode screen to the results and back, a solo run to
 // the finish zone with its reward and stars, and a challenge against one rival.
 #include "tests/content/game_rig.hpp"
+#include "tests/content/mission_statics.hpp"
 
 #include "content/riders/bikes.hpp"
 #include "content/riders/riders.hpp"
@@ -18,19 +19,7 @@ namespace {
 
 using content_test::GameRig;
 
-// The mission family's statics, as at program start.
-struct MissionStatics {
-    MissionStatics() { reset(); }
-    ~MissionStatics() { reset(); }
-    static void reset() {
-        PlayerPositionManager::currentLevel = 0;
-        TruckSwitchManager::SELECTED_TRUCK = 0;
-        TimeManager::isTimerPaused = true;
-        TimeManager::maxTime = 120;
-        checkPoint::ok = false;
-        justStopOpponent::ok = false;
-    }
-};
+using content_test::MissionStatics;
 
 bool interactable(GameRig& g, const std::string& name) {
     berm::GameObject* o = g.object(name);

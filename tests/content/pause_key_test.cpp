@@ -3,6 +3,7 @@
 // panel, and does nothing on the starting grid or after the end. A solo run's
 // timed objective shows its clock.
 #include "tests/content/game_rig.hpp"
+#include "tests/content/mission_statics.hpp"
 
 #include "content/scenes/scene_behaviours.hpp"
 #include "opponents/check_point.hpp"
@@ -34,18 +35,7 @@ struct SceneRig : GameRig {
     float timeScale() { return rt.time().timeScale(); }
 };
 
-struct MissionStatics {
-    MissionStatics() { reset(); }
-    ~MissionStatics() { reset(); }
-    static void reset() {
-        PlayerPositionManager::currentLevel = 0;
-        TruckSwitchManager::SELECTED_TRUCK = 0;
-        TimeManager::isTimerPaused = true;
-        TimeManager::maxTime = 120;
-        checkPoint::ok = false;
-        justStopOpponent::ok = false;
-    }
-};
+using content_test::MissionStatics;
 
 TEST(PauseKey, PausesAndResumesARaceOnlyWhileItIsUnderWay) {
     SceneRig g("Race");

@@ -71,10 +71,9 @@ TEST(StuntGates, EveryStuntLevelIsRiddenUnderItsGatesToTheFinish) {
         }
         const VKT_GameManager* gm = VKT_GameManager::instance.get();
         ASSERT_NE(gm, nullptr);
-        EXPECT_TRUE(gm->LevelUpOnce) << "the level was not completed; the bike at "
-                                     << bike->transform().position().x << ", "
-                                     << bike->transform().position().z << " after "
-                                     << g.rt.time().time();
+        EXPECT_TRUE(gm->LevelUpOnce)
+            << "the level was not completed; the bike at " << bike->transform().position().x << ", "
+            << bike->transform().position().z << " after " << g.rt.time().time();
         EXPECT_LT(highest, kHighestPassing) << "through " << where << "'s bar";
     }
 }

@@ -10,6 +10,7 @@
 
 #include "content/riders/looks.hpp"
 #include "content/riders/riders.hpp"
+#include "platform/runtime/name_hash.hpp"
 
 namespace app {
 
@@ -56,16 +57,6 @@ std::vector<std::string> wordsOf(std::string_view name) {
 
 bool hasWord(const std::vector<std::string>& words, std::string_view w) {
     return std::find(words.begin(), words.end(), w) != words.end();
-}
-
-// FNV-1a: a colour or a shape variant that stays the same for a name.
-std::uint32_t hashOf(std::string_view s) {
-    std::uint32_t h = 2166136261u;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
 }
 
 Rgba paletteColour(std::uint32_t h) {
@@ -508,7 +499,7 @@ void portrait(Canvas& cv, std::string_view name, const std::vector<std::string>&
         lookPortrait(cv, *look, hasWord(words, "player"));
         return;
     }
-    const Rgba colour = paletteColour(hashOf(name));
+    const Rgba colour = paletteColour(berm::nameHash(name));
     cv.fill([&](vec2 p) { return circle(p, c, r); }, grey(0.96f));
     cv.fillWith([&](vec2 p) { return circle(p, c, r - std::max(1.f, s * 0.045f)); },
                 [&](vec2 p) { return scaled(colour, 1.15f - 0.3f * (p.y - (c.y - r)) / (2 * r)); });
@@ -535,7 +526,7 @@ void portrait(Canvas& cv, std::string_view name, const std::vector<std::string>&
 }
 
 void bike(Canvas& cv, std::string_view name) {
-    const std::uint32_t h = hashOf(name);
+    const std::uint32_t h = berm::nameHash(name);
     const Rgba frame = paletteColour(h);
     const float r = std::min(cv.h() * 0.3f, cv.w() * 0.21f);
     const float ground = cv.h() * 0.5f + r * 0.9f;

@@ -172,13 +172,16 @@ Mat4 alongSegment(const Vec3& a, const Vec3& b, const Vec3& side) {
     if (glm::length(x) < 1e-4f)
         x = std::abs(y.x) < 0.9f ? Vec3(1, 0, 0) - y * y.x : Vec3(0, 0, 1) - y * y.z;
     x = glm::normalize(x);
-    const Vec3 z = glm::cross(x, y);
-    Mat4 out(1);
-    out[0] = berm::Vec4(x, 0);
-    out[1] = berm::Vec4(y, 0);
-    out[2] = berm::Vec4(z, 0);
-    out[3] = berm::Vec4(a, 1);
-    return out;
+    return basis(a, x, y, glm::cross(x, y));
+}
+
+Mat4 basis(const Vec3& origin, const Vec3& right, const Vec3& up, const Vec3& forward) {
+    Mat4 m(1);
+    m[0] = berm::Vec4(right, 0);
+    m[1] = berm::Vec4(up, 0);
+    m[2] = berm::Vec4(forward, 0);
+    m[3] = berm::Vec4(origin, 1);
+    return m;
 }
 
 } // namespace app::shapes

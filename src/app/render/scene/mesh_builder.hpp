@@ -47,4 +47,7 @@ void projectUv(MeshData& m, std::uint32_t first, float metres, Material material
 // axis is as close to `side` as the direction allows.
 Mat4 alongSegment(const Vec3& a, const Vec3& b, const Vec3& side = Vec3(1, 0, 0));
 
+// A rotation and position whose axes are `right`, `up` and `forward`.
+Mat4 basis(const Vec3& origin, const Vec3& right, const Vec3& up, const Vec3& forward);
+
 } // namespace app::shapes

@@ -27,16 +27,6 @@ std::string colourKey(const berm::Color& c) {
     return fmt::format("{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b);
 }
 
-// A rotation and position whose axes are `right`, `up` and `forward`.
-Mat4 basis(const Vec3& origin, const Vec3& right, const Vec3& up, const Vec3& forward) {
-    Mat4 m(1);
-    m[0] = berm::Vec4(right, 0);
-    m[1] = berm::Vec4(up, 0);
-    m[2] = berm::Vec4(forward, 0);
-    m[3] = berm::Vec4(origin, 1);
-    return m;
-}
-
 bool helmetAccentAt(content::HelmetDesign design, const Vec3& n, int ring, int segment) {
     switch (design) {
     case content::HelmetDesign::Stripes:
@@ -190,7 +180,8 @@ void addRider(DrawList& out, ArtCache& art, const Mat4& frame, const RiderPose& 
         art.model("rider:helmet:" + key, [&] { return helmetMesh(look, body); });
     const berm::Color white = berm::Color::white();
 
-    item(out, torso, frame * basis(p.pelvis, p.torsoRight, p.torsoUp, p.torsoForward), white);
+    item(out, torso, frame * shapes::basis(p.pelvis, p.torsoRight, p.torsoUp, p.torsoForward),
+         white);
     // Shorts: round over the hips, under the jersey's hem.
     const Vec3 seat = p.pelvis + p.torsoUp * 0.02f;
     limb(out, art, frame, seat - p.torsoRight * 0.15f, seat + p.torsoRight * 0.15f, 0.1f,
@@ -201,7 +192,7 @@ void addRider(DrawList& out, ArtCache& art, const Mat4& frame, const RiderPose& 
     headForward = glm::length(headForward) > 1e-4f ? glm::normalize(headForward) : p.torsoForward;
     const Vec3 headRight = glm::cross(headUp, headForward);
     limb(out, art, frame, p.neck, p.head, 0.05f, look.skin, p.torsoRight);
-    item(out, helmet, frame * basis(p.head, headRight, headUp, headForward), white);
+    item(out, helmet, frame * shapes::basis(p.head, headRight, headUp, headForward), white);
 
     for (int side = 0; side < 2; ++side) {
         const Vec3 outward = p.torsoRight * (side == RiderPose::Right ? 1.0f : -1.0f);
